@@ -1,0 +1,49 @@
+#pragma once
+
+#include "backupjob.h"
+
+#include <QString>
+#include <QStringList>
+
+// The three files of a stored job in "conf/": N.conf (time, weekdays, options, e-mail),
+// N.files (folders to back up) and N.exclude (folders to leave out). All three are
+// Windows-1252 text, each line ended by a carriage return.
+class JobFiles
+{
+public:
+    enum class SaveResult {
+        Saved,
+        // A value holds a character that Windows-1252 cannot store, or a line end: nothing
+        // was changed.
+        Unstorable,
+        // A new file could not be written: nothing was changed, the old job is whole.
+        WriteFailed,
+        // The old job's files were removed, but not every new file could be put in place.
+        Incomplete,
+    };
+
+    static inline const QStringList suffixes = { QStringLiteral(".exclude"),
+                                                 QStringLiteral(".conf"),
+                                                 QStringLiteral(".files") };
+
+    // BinPath + "conf/" + name + suffix.
+    static QString path(const QString &name, const QString &suffix);
+
+    // The lines of N.conf, in the order the readers rely on.
+    static QStringList confLines(const BackupJob &job);
+
+    // The lines of N.files or N.exclude: every entry that is not empty, in list order.
+    static QStringList folderLines(const QStringList &folders);
+};
+
+namespace Module1 {
+
+// Stores job under its name in place of the job stored under oldName (empty for a new job).
+// The new files are written whole before the old ones are removed, so a failed write loses
+// nothing.
+JobFiles::SaveResult SaveJobFiles(const QString &oldName, const BackupJob &job);
+
+// Removes the stored job of that name; an empty name names no job.
+void DeleteJobFiles(const QString &name);
+
+} // namespace Module1

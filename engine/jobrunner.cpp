@@ -1,0 +1,196 @@
+#include "jobrunner.h"
+
+#include "clock.h"
+#include "commandrunner.h"
+#include "consoleview.h"
+#include "folderlisting.h"
+#include "hiddenwebview.h"
+#include "messagebox.h"
+#include "module1.h"
+#include "pathlookup.h"
+#include "pause.h"
+#include "platform.h"
+#include "textfile.h"
+#include "windowaccess.h"
+
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto rsyncProgram = "./rsync";
+constexpr int fixedArgumentCount = 10;
+
+QMap<QString, QString> passwordEnvironment()
+{
+    return { { QStringLiteral("RSYNC_PASSWORD"), Module1::Password } };
+}
+
+} // namespace
+
+JobRunner::JobRunner(QString job)
+    : m_job(std::move(job))
+{
+}
+
+QString JobRunner::shortHostName(const QString &hostnameOutput)
+{
+    static const QRegularExpression word(QStringLiteral("[^ \\t\\r\\n]+"));
+    const QString first = word.match(hostnameOutput).captured();
+    return first.section(u'.', 0, 0);
+}
+
+void JobRunner::run()
+{
+    m_host = shortHostName(CommandRunner::run({ QStringLiteral("hostname"), {}, {}, {} }).output);
+    readJobFiles();
+
+    ConsoleView &console = WindowAccess::FrmMain();
+    console.WwW().load(noticeUrl(QStringLiteral("mkpc.php"), u"PC="_s + encoded(m_host)));
+    console.setTxtLogText(QString());
+    for (const QString &path : std::as_const(m_unreadable))
+        console.setTxtLogText(console.txtLogText() + u"Impossibile leggere "_s + path + u'\r');
+    console.WwW().waitForLoad(folderNoticeWaitMs);
+
+    const CommandResult backup = CommandRunner::run({ QString::fromLatin1(rsyncProgram),
+                                                      backupArguments(), Module1::BinPath,
+                                                      passwordEnvironment() });
+    if (backup.exitStatus != 0) {
+        console.setTxtLogText(console.txtLogText() + u"Errore : "_s
+                              + QString::number(backup.exitStatus) + u'\r' + commandText());
+    }
+
+    const QString logFile = u"./log/"_s + m_job + u".doc"_s;
+    const QString logDestination
+        = Module1::Username + u'@' + Module1::IndirizzoIP + u"::agent/"_s + m_host;
+    const CommandResult upload
+        = CommandRunner::run({ QString::fromLatin1(rsyncProgram), { logFile, logDestination },
+                               Module1::BinPath, passwordEnvironment(), true });
+
+    Pause::sleepMs(pauseBeforeLogNoticeMs);
+    console.WwW().load(noticeUrl(QStringLiteral("slog.php"),
+                                 u"PC="_s + encoded(m_host) + u"&JOB="_s + encoded(m_job)
+                                     + u"&EMAIL="_s + encoded(m_email)));
+
+    console.setPwVisible(false);
+    console.setPwEnabled(false);
+    console.setTxtLogText(console.txtLogText() + upload.output);
+}
+
+void JobRunner::readJobFiles()
+{
+    const QString confFolder = Module1::BinPath + u"conf/"_s;
+    const QString filesName = m_job + u".files"_s;
+    const QString confName = m_job + u".conf"_s;
+    for (const QString &entry : FolderListing::entries(confFolder)) {
+        if (entry == filesName)
+            readFolderList(confFolder + entry);
+        else if (entry == confName)
+            readOptions(confFolder + entry);
+    }
+}
+
+void JobRunner::readFolderList(const QString &path)
+{
+    const std::optional<QStringList> lines = TextFile::readLines(path);
+    if (!lines) {
+        m_unreadable.append(path);
+        return;
+    }
+    for (const QString &folder : *lines) {
+        switch (PathLookup::lookUp(folder)) {
+        case PathLookup::Item::None:
+            break;
+        case PathLookup::Item::Present:
+            m_sources.append(folder);
+            break;
+        case PathLookup::Item::Missing:
+            Platform::messageBox().show(u"Vesk Backup Job "_s + m_job + u"\rLa directory "_s + folder
+                                        + u"\rNon esiste più in quella posizione\re non sarà backuppata"_s);
+            break;
+        }
+    }
+}
+
+void JobRunner::readOptions(const QString &path)
+{
+    const std::optional<QStringList> lines = TextFile::readLines(path);
+    if (!lines) {
+        m_unreadable.append(path);
+        return;
+    }
+    for (const QString &line : *lines) {
+        if (line == u"WEEKD=1"_s)
+            m_weekdaySuffix += u'/' + QString::number(Platform::clock().now().weekday);
+        if (line == u"TWOWA"_s)
+            ++m_deleteCount;
+        if (line.startsWith(u"EMAIL="_s))
+            m_email = line.mid(6).trimmed();
+    }
+}
+
+QString JobRunner::destination() const
+{
+    return Module1::Username + u'@' + Module1::IndirizzoIP + u"::agent/"_s + m_host
+        + m_weekdaySuffix;
+}
+
+QStringList JobRunner::backupArguments() const
+{
+    QStringList arguments { QStringLiteral("-z"),
+                            QStringLiteral("-p"),
+                            QStringLiteral("-g"),
+                            QStringLiteral("--stats"),
+                            u"--log-file=./log/"_s + m_job + u".doc"_s,
+                            QStringLiteral("-R"),
+                            QStringLiteral("-r"),
+                            QStringLiteral("-t"),
+                            QStringLiteral("-p"),
+                            u"--exclude-from=./conf/"_s + m_job + u".exclude"_s };
+    arguments += m_sources;
+    arguments.append(destination());
+    for (int i = 0; i < m_deleteCount; ++i)
+        arguments.append(QStringLiteral("--delete"));
+    return arguments;
+}
+
+QString JobRunner::commandText() const
+{
+    const QStringList arguments = backupArguments();
+    QString text = QString::fromLatin1(rsyncProgram);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const bool source = i >= fixedArgumentCount && i < fixedArgumentCount + m_sources.size();
+        text += source ? u" \""_s + arguments.at(i) + u'"' : u' ' + arguments.at(i);
+    }
+    return text;
+}
+
+QString JobRunner::noticeUrl(const QString &page, const QString &query) const
+{
+    return u"http://"_s + Module1::IndirizzoIP + u'/' + page + u'?' + query;
+}
+
+QString JobRunner::encoded(const QString &value)
+{
+    // RFC 3986: everything but letters, digits and "-._~" as %XX of the UTF-8 bytes.
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+namespace Module1 {
+
+QString DojoB(const QString &job)
+{
+    // A timer tick or a click that comes in while a run waits for rsync or for a message box
+    // must not start a second run on top of it.
+    static bool running = false;
+    if (running)
+        return {};
+    QScopedValueRollback guard(running, true);
+    JobRunner(job).run();
+    return {};
+}
+
+} // namespace Module1

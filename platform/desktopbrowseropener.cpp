@@ -1,0 +1,9 @@
+#include "desktopbrowseropener.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void DesktopBrowserOpener::open(const QString &url)
+{
+    QDesktopServices::openUrl(QUrl(url));
+}

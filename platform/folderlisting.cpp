@@ -1,0 +1,10 @@
+#include "folderlisting.h"
+
+#include <QDir>
+
+QStringList FolderListing::entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                      | QDir::NoDotAndDotDot,
+                                  QDir::Unsorted);
+}
