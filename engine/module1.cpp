@@ -22,13 +22,11 @@ QString StrMac2Unix(const QString &path)
 
 QString folderOfExecutable(const QString &executablePath, const QString &executableName)
 {
-    // The marker anchors the match at the end of the path.
-    const QString marker = QStringLiteral("XXX");
-    QString folder = executablePath + marker;
-    const qsizetype at = folder.indexOf(executableName + marker);
-    if (at < 0)
+    // Only the end of the path is cut, so a folder higher up that bears the executable's name
+    // stays in the path.
+    if (!executablePath.endsWith(executableName))
         return executablePath;
-    return folder.remove(at, executableName.size() + marker.size());
+    return executablePath.chopped(executableName.size());
 }
 
 QString CurrentPath()
