@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev rsync curl hostname
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev libgl-dev rsync curl hostname
           php-cli xvfb xauth trayer x11-utils)
 
 install_missing() {
