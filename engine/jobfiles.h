@@ -22,9 +22,8 @@ public:
         Incomplete,
     };
 
-    static inline const QStringList suffixes = { QStringLiteral(".exclude"),
-                                                 QStringLiteral(".conf"),
-                                                 QStringLiteral(".files") };
+    static inline const QStringList suffixes
+        = { QStringLiteral(".exclude"), QStringLiteral(".conf"), QStringLiteral(".files") };
 
     // BinPath + "conf/" + name + suffix.
     static QString path(const QString &name, const QString &suffix);

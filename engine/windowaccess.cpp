@@ -5,7 +5,7 @@
 namespace {
 WindowAccess::ConsoleAccessor consoleAccessor;
 WindowAccess::SettingsAccessor settingsAccessor;
-}
+} // namespace
 
 void WindowAccess::setConsole(ConsoleAccessor accessor)
 {

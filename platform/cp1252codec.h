@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 // The agent's text files are Windows-1252. Encoding refuses a text that the code page cannot

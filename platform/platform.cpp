@@ -12,7 +12,7 @@ DesktopBrowserOpener desktopBrowser;
 Clock *currentClock = nullptr;
 MessageBox *currentMessageBox = nullptr;
 BrowserOpener *currentBrowser = nullptr;
-}
+} // namespace
 
 Clock &Platform::clock()
 {

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 // Line-oriented access to the agent's Windows-1252 text files. The agent ends every line with a

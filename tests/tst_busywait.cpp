@@ -2,18 +2,17 @@
 #include "commandrunner.h"
 #include "module1.h"
 #include "pause.h"
+#include "platform.h"
 #include "recordingconsole.h"
 #include "recordingmessagebox.h"
-#include "platform.h"
 #include "windowaccess.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <qpa/qwindowsysteminterface.h>
-
 #include <functional>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace Qt::StringLiterals;
 

@@ -46,8 +46,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const CommandResult result = CommandRunner::run(
-            { u"sh"_s, { u"-c"_s, u"pwd; printf '%s\\n' \"$VESK_ADDED\"; echo oops >&2"_s },
-              dir.path(), { { u"VESK_ADDED"_s, u"x y"_s } } });
+            { u"sh"_s,
+              { u"-c"_s, u"pwd; printf '%s\\n' \"$VESK_ADDED\"; echo oops >&2"_s },
+              dir.path(),
+              { { u"VESK_ADDED"_s, u"x y"_s } } });
         QCOMPARE(result.output, dir.path() + u"\nx y\n"_s);
         QVERIFY(qEnvironmentVariableIsEmpty("VESK_ADDED"));
     }

@@ -97,19 +97,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
 
         const QStringList all = JobFiles::suffixes;
-        QTest::newRow("rename") << "Casa" << "Ufficio" << all
-                                << QStringList { "Ufficio.conf", "Ufficio.exclude", "Ufficio.files" };
-        QTest::newRow("same name") << "Casa" << "Casa" << all
-                                   << QStringList { "Casa.conf", "Casa.exclude", "Casa.files" };
-        QTest::newRow("case only") << "casa" << "Casa" << all
-                                   << QStringList { "Casa.conf", "Casa.exclude", "Casa.files" };
+        QTest::newRow("rename") << "Casa"
+                                << "Ufficio" << all
+                                << QStringList { "Ufficio.conf", "Ufficio.exclude",
+                                                 "Ufficio.files" };
+        QTest::newRow("same name")
+            << "Casa"
+            << "Casa" << all << QStringList { "Casa.conf", "Casa.exclude", "Casa.files" };
+        QTest::newRow("case only")
+            << "casa"
+            << "Casa" << all << QStringList { "Casa.conf", "Casa.exclude", "Casa.files" };
         QTest::newRow("some old files missing")
-            << "Casa" << "Ufficio" << QStringList { ".conf" }
+            << "Casa"
+            << "Ufficio" << QStringList { ".conf" }
             << QStringList { "Ufficio.conf", "Ufficio.exclude", "Ufficio.files" };
         QTest::newRow("empty old name keeps a job named empty")
-            << "" << "Casa" << all
-            << QStringList { ".conf", ".exclude", ".files", "Casa.conf", "Casa.exclude",
-                             "Casa.files" };
+            << ""
+            << "Casa" << all << QStringList { ".conf",     ".exclude",     ".files",
+                                              "Casa.conf", "Casa.exclude", "Casa.files" };
     }
 
     void saveReplacesTheOldName()
@@ -128,7 +133,8 @@ private Q_SLOTS:
 
         QCOMPARE(confEntries(), expected);
         QCOMPARE(base.readBytes(u"conf/"_s + newName + u".files"_s), QByteArray());
-        QCOMPARE(base.readBytes(u"conf/"_s + newName + u".conf"_s), QByteArray("ORARI=21:30\rEMAIL=\r"));
+        QCOMPARE(base.readBytes(u"conf/"_s + newName + u".conf"_s),
+                 QByteArray("ORARI=21:30\rEMAIL=\r"));
         QVERIFY(base.exists(u"log/"_s + oldName + u".doc"_s));
     }
 

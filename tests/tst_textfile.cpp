@@ -25,7 +25,8 @@ private Q_SLOTS:
         QTest::newRow("LF CR is two") << QByteArray("a\n\rb") << QStringList { "a", "", "b" };
         QTest::newRow("E8 is è") << QByteArray("caff\xE8\r") << QStringList { u"caffè"_s };
         QTest::newRow("bytes without a character")
-            << QByteArray("\x81\x8D\x8F\x90\x9D\r") << QStringList { u"\u0081\u008D\u008F\u0090\u009D"_s };
+            << QByteArray("\x81\x8D\x8F\x90\x9D\r")
+            << QStringList { u"\u0081\u008D\u008F\u0090\u009D"_s };
         QTest::newRow("NUL bytes") << QByteArray("a\0b\r", 4) << QStringList { u"a\0b"_s };
     }
 

@@ -46,6 +46,7 @@ void BaseFolder::installProgram(const QString &relative, const QString &sourceOr
         writeBytes(relative, sourceOrScript.toUtf8());
     else
         QFile::copy(sourceOrScript, target);
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner
+    QFile::setPermissions(target,
+                          QFile::permissions(target) | QFileDevice::ExeOwner
                               | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -3,7 +3,6 @@
 #include "messagebox.h"
 
 #include <QStringList>
-
 #include <functional>
 
 // Records every message the agent shows and closes it at once, as a user pressing its button.
