@@ -1,0 +1,69 @@
+#include "commandrunner.h"
+#include "consoleview.h"
+#include "folderlisting.h"
+#include "messagebox.h"
+#include "module1.h"
+#include "platform.h"
+#include "settingsfile.h"
+#include "settingsview.h"
+#include "textfile.h"
+#include "windowaccess.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype keyLength = 5;
+constexpr qsizetype maximumValueLength = 100;
+
+// Keys, the file name and the user name are compared exactly: the writer writes them so.
+void readLine(const QString &line)
+{
+    const QString key = line.left(keyLength);
+    const QString value = line.mid(keyLength, maximumValueLength);
+    SettingsView &settingsWindow = WindowAccess::FrmPref();
+    if (key == QLatin1StringView(SettingsFile::passwordKey)) {
+        Module1::Password = value;
+        settingsWindow.setTxtPasswordText(Module1::Password);
+    } else if (key == QLatin1StringView(SettingsFile::addressKey)) {
+        Module1::IndirizzoIP = value;
+        settingsWindow.setTxtIPText(Module1::IndirizzoIP);
+    } else if (key == QLatin1StringView(SettingsFile::userKey)) {
+        Module1::Username = value;
+        settingsWindow.setTxtUserText(Module1::Username);
+    }
+    settingsWindow.hide();
+}
+
+} // namespace
+
+namespace Module1 {
+
+QString LeggiINI()
+{
+    const QString confFolder = BinPath + u"conf/"_s;
+    CommandRunner::run({ u"mkdir"_s, { u"-p"_s, confFolder }, {}, {} });
+
+    for (const QString &entry : FolderListing::entries(confFolder)) {
+        if (entry != QLatin1StringView(SettingsFile::fileName))
+            continue;
+        // A settings file that cannot be opened (a folder of that name, say) is passed over.
+        const std::optional<QStringList> lines = TextFile::readLines(confFolder + entry);
+        if (!lines)
+            continue;
+        for (const QString &line : *lines)
+            readLine(line);
+    }
+
+    if (Username == QLatin1StringView(unconfiguredUsername)) {
+        Platform::messageBox().show(u"Valori richiesti\r"
+                                    u"Impostare i parametri dell'appliance Vesk\r"
+                                    u"Inidirizo IP Alliance\r"_s);
+        WindowAccess::FrmPref().show();
+    } else {
+        WindowAccess::FrmMain().hide();
+    }
+    return {};
+}
+
+} // namespace Module1
