@@ -4,8 +4,10 @@
 #include "module1.h"
 #include "platform.h"
 #include "recordingbrowser.h"
+#include "recordingconsole.h"
 #include "recordingmessagebox.h"
 #include "ritaglio.h"
+#include "windowaccess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -220,6 +222,33 @@ private Q_SLOTS:
         QVERIFY(m_messages.texts().isEmpty());
         // The fields keep what was saved.
         QCOMPARE(control<QLineEdit>("TxtUser")->text(), user);
+    }
+
+    void nextRunUsesTheSavedValues()
+    {
+        BaseFolder base;
+        // Records the destination of each rsync run and the password it was given.
+        base.installProgram(u"rsync"_s,
+                            u"#!/bin/sh\n"
+                            u"for last; do :; done\n"
+                            u"printf '%s %s\\n' \"$last\" \"$RSYNC_PASSWORD\" >> runs\n"_s,
+                            true);
+        RecordingConsole console;
+        WindowAccess::setConsole([&]() -> ConsoleView & { return console; });
+        // Nothing listens there: the run's two notices are refused at once.
+        type("TxtIP", u"127.0.0.36"_s);
+        type("TxtUser", u"mario"_s);
+        type("TxtPassword", u"nuova"_s);
+
+        save();
+        Module1::DojoB(u"Casa"_s);
+
+        const QList<QByteArray> runs = base.readBytes(u"runs"_s).split('\n');
+        QCOMPARE(runs.size(), 3);
+        QVERIFY2(runs.at(0).startsWith("mario@127.0.0.36::agent/"), runs.at(0).constData());
+        QVERIFY(runs.at(0).endsWith(" nuova"));
+        QVERIFY(runs.at(1).startsWith("mario@127.0.0.36::agent/"));
+        QVERIFY(runs.at(1).endsWith(" nuova"));
     }
 
     void salvaFetchesMissingRsyncFirst()
