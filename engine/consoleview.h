@@ -4,8 +4,9 @@
 
 class HiddenWebView;
 
-// What the engine uses of the console window: the console log, the progress wheel, the hidden
-// web view and the window itself. The console window implements it.
+// What the engine and the other windows use of the console window: the console log, the
+// progress wheel, the hidden web view, the rebuild of the job list, and the window itself. The
+// console window implements it.
 class ConsoleView
 {
 public:
@@ -16,5 +17,7 @@ public:
     virtual void setPwVisible(bool visible) = 0;
     virtual void setPwEnabled(bool enabled) = 0;
     virtual HiddenWebView &WwW() = 0;
+    // Rebuilds the job list and the schedule table from the job files.
+    virtual QString Lsconfig() = 0;
     virtual void hide() = 0;
 };

@@ -4,7 +4,7 @@
 #include "hiddenwebview.h"
 
 // The console window as far as the engine sees it: a log text, the wheel's two flags, a real
-// hidden web view, and whether the window was hidden.
+// hidden web view, how often the job list was rebuilt, and whether the window was hidden.
 class RecordingConsole : public ConsoleView
 {
 public:
@@ -13,11 +13,17 @@ public:
     void setPwVisible(bool visible) override { m_pwVisible = visible; }
     void setPwEnabled(bool enabled) override { m_pwEnabled = enabled; }
     HiddenWebView &WwW() override { return m_webView; }
+    QString Lsconfig() override
+    {
+        ++m_rebuilds;
+        return {};
+    }
     void hide() override { m_visible = false; }
 
     bool pwVisible() const { return m_pwVisible; }
     bool pwEnabled() const { return m_pwEnabled; }
     bool isVisible() const { return m_visible; }
+    int rebuilds() const { return m_rebuilds; }
     void reset()
     {
         m_log.clear();
@@ -29,5 +35,6 @@ private:
     bool m_pwVisible = true;
     bool m_pwEnabled = true;
     bool m_visible = true;
+    int m_rebuilds = 0;
     HiddenWebView m_webView;
 };
