@@ -1,0 +1,23 @@
+#include "frmmain.h"
+#include "frmpref.h"
+#include "veskagent.h"
+#include "windowaccess.h"
+
+#include <QTimer>
+
+int main(int argc, char **argv)
+{
+    VeskAgent app(argc, argv);
+    WindowAccess::setConsole([]() -> ConsoleView & { return FrmMain::instance(); });
+    WindowAccess::setSettings([]() -> SettingsView & { return FrmPref::instance(); });
+
+    // The console is the default window: made before the event loop runs, opened in it right
+    // after the application.
+    FrmMain::instance();
+    QTimer::singleShot(0, &app, [&app] {
+        app.Event_Open();
+        if (app.hasStatusItem())
+            FrmMain::instance().Event_Open();
+    });
+    return app.exec();
+}
