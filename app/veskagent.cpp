@@ -21,6 +21,8 @@ VeskAgent::VeskAgent(int &argc, char **argv)
 
 VeskAgent::~VeskAgent()
 {
+    // Released before the application's own teardown, which the status area's icon needs.
+    delete s;
     delete m;
 }
 
@@ -38,7 +40,7 @@ void VeskAgent::Event_Open()
 {
     Module1::Versione = versionText(VESK_VERSION_MAJOR, VESK_VERSION_MINOR);
 
-    s = new StatusItem(this);
+    s = new StatusItem;
     if (!s->create()) {
         Platform::messageBox().show(u"Questa Versione di OS X non è supportata."_s);
         exit(0);

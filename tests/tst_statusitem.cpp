@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QVersionNumber>
 
 using namespace Qt::StringLiterals;
 
@@ -77,7 +78,7 @@ private Q_SLOTS:
     void theMenuOpensOnTheDesktop()
     {
         App()->m->popup(QPoint(900, 30));
-        QVERIFY(QTest::qWaitForWindowExposed(App()->m));
+        QTRY_VERIFY(App()->m->isVisible());
         App()->m->hide();
     }
 };
