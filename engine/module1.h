@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ScheduleTable;
+
 // The values that every part of the agent shares, and the routines that work on them.
 namespace Module1 {
 
@@ -12,6 +14,9 @@ extern QString Password; // rsync password; handed to rsync through its environm
 extern QString BinPath; // the base folder, an absolute path ending in "/"
 extern QString ConfigFile; // the job handed to the job editor; empty for a new job
 extern QString Versione; // version shown in the console's title
+
+// The job due at each weekday and minute; the job list's rebuild fills it, the timer reads it.
+extern ScheduleTable ArConfigs;
 
 // The appliance address an agent has before it is configured.
 inline constexpr auto initialApplianceAddress = "192.168.1.250";

@@ -1,0 +1,16 @@
+#include "schedulertick.h"
+
+#include "clock.h"
+#include "module1.h"
+#include "platform.h"
+#include "scheduletable.h"
+
+void SchedulerTick::runDueJob()
+{
+    // One reading of the clock, so that the weekday and the minute belong together.
+    const LocalTime now = Platform::clock().now();
+    const QString job
+        = Module1::ArConfigs.at(now.weekday, ScheduleTable::timeKey(now.hour, now.minute));
+    if (!job.isEmpty())
+        Module1::DojoB(job);
+}
