@@ -57,8 +57,8 @@ void VeskAgent::buildStatusMenu()
     m = new QMenu;
     VisitWebsiteMenu = new MyCocoaMenuItem(u"Console"_s, MyCocoaMenuItem::Console, m);
     LocalIPMenu = new MyCocoaMenuItem(u"Setup"_s, MyCocoaMenuItem::Setup, m);
-    UpdateMEnu = new MyCocoaMenuItem(u"Interfaccia Appliance"_s,
-                                     MyCocoaMenuItem::ApplianceInterface, m);
+    UpdateMEnu
+        = new MyCocoaMenuItem(u"Interfaccia Appliance"_s, MyCocoaMenuItem::ApplianceInterface, m);
     // A plain entry that shows the version greyed out and cannot be chosen.
     VersionMenuItem = new QAction(longVersionText(), m);
     VersionMenuItem->setEnabled(false);

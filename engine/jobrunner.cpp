@@ -55,9 +55,9 @@ void JobRunner::run()
         console.setTxtLogText(console.txtLogText() + u"Impossibile leggere "_s + path + u'\r');
     console.WwW().waitForLoad(folderNoticeWaitMs);
 
-    const CommandResult backup = CommandRunner::run({ QString::fromLatin1(rsyncProgram),
-                                                      backupArguments(), Module1::BinPath,
-                                                      passwordEnvironment() });
+    const CommandResult backup
+        = CommandRunner::run({ QString::fromLatin1(rsyncProgram), backupArguments(),
+                               Module1::BinPath, passwordEnvironment() });
     if (backup.exitStatus != 0) {
         console.setTxtLogText(console.txtLogText() + u"Errore : "_s
                               + QString::number(backup.exitStatus) + u'\r' + commandText());
@@ -66,9 +66,11 @@ void JobRunner::run()
     const QString logFile = u"./log/"_s + m_job + u".doc"_s;
     const QString logDestination
         = Module1::Username + u'@' + Module1::IndirizzoIP + u"::agent/"_s + m_host;
-    const CommandResult upload
-        = CommandRunner::run({ QString::fromLatin1(rsyncProgram), { logFile, logDestination },
-                               Module1::BinPath, passwordEnvironment(), true });
+    const CommandResult upload = CommandRunner::run({ QString::fromLatin1(rsyncProgram),
+                                                      { logFile, logDestination },
+                                                      Module1::BinPath,
+                                                      passwordEnvironment(),
+                                                      true });
 
     Pause::sleepMs(pauseBeforeLogNoticeMs);
     console.WwW().load(noticeUrl(QStringLiteral("slog.php"),
@@ -108,8 +110,9 @@ void JobRunner::readFolderList(const QString &path)
             m_sources.append(folder);
             break;
         case PathLookup::Item::Missing:
-            Platform::messageBox().show(u"Vesk Backup Job "_s + m_job + u"\rLa directory "_s + folder
-                                        + u"\rNon esiste più in quella posizione\re non sarà backuppata"_s);
+            Platform::messageBox().show(
+                u"Vesk Backup Job "_s + m_job + u"\rLa directory "_s + folder
+                + u"\rNon esiste più in quella posizione\re non sarà backuppata"_s);
             break;
         }
     }

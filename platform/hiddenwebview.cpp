@@ -34,9 +34,9 @@ void HiddenWebView::load(const QString &url)
     // request. -g keeps brackets and braces of the address from being read as curl patterns.
     request->start(QStringLiteral("curl"),
                    { QStringLiteral("--silent"), QStringLiteral("--globoff"),
-                     QStringLiteral("--noproxy"), QStringLiteral("*"),
-                     QStringLiteral("--max-time"), QString::number(requestTimeoutSeconds),
-                     QStringLiteral("--output"), QProcess::nullDevice(), url });
+                     QStringLiteral("--noproxy"), QStringLiteral("*"), QStringLiteral("--max-time"),
+                     QString::number(requestTimeoutSeconds), QStringLiteral("--output"),
+                     QProcess::nullDevice(), url });
     m_last = request;
 }
 

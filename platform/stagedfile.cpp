@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,8 +24,9 @@ bool StagedFile::write(const QByteArray &content)
     const QFileInfo target(m_path);
     for (int attempt = 0; attempt < 16; ++attempt) {
         // A hidden name that no reader of the folder takes for one of the agent's files.
-        const QString candidate = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.'
-            + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        const QString candidate = target.absolutePath() + QStringLiteral("/.") + target.fileName()
+            + u'.' + QString::number(QRandomGenerator::global()->generate(), 36)
+            + QStringLiteral(".tmp");
         QFile file(candidate);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, m_permissions)) {
             if (file.error() == QFileDevice::OpenError && QFile::exists(candidate))

@@ -46,10 +46,9 @@ private Q_SLOTS:
         QCOMPARE(App()->s->title(), u"[Vesk]"_s);
         QCOMPARE(App()->s->menu(), App()->m);
         QCOMPARE(Module1::Versione,
-                 VeskAgent::versionText(QVersionNumber::fromString(App()->applicationVersion())
-                                            .majorVersion(),
-                                        QVersionNumber::fromString(App()->applicationVersion())
-                                            .minorVersion()));
+                 VeskAgent::versionText(
+                     QVersionNumber::fromString(App()->applicationVersion()).majorVersion(),
+                     QVersionNumber::fromString(App()->applicationVersion()).minorVersion()));
     }
 
     void menuEntries()

@@ -69,7 +69,8 @@ private Q_SLOTS:
 
         QCOMPARE(App()->exec(), 0);
 
-        QCOMPARE(m_messages.texts(), QStringList { u"Questa Versione di OS X non è supportata."_s });
+        QCOMPARE(m_messages.texts(),
+                 QStringList { u"Questa Versione di OS X non è supportata."_s });
         QVERIFY(!App()->hasStatusItem());
         QVERIFY(!Module1::Versione.isEmpty());
     }

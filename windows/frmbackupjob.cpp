@@ -8,6 +8,7 @@
 #include "messagebox.h"
 #include "module1.h"
 #include "platform.h"
+#include "systemfont.h"
 #include "textfile.h"
 #include "windowaccess.h"
 
@@ -15,7 +16,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,10 +117,8 @@ FrmBackupJob *current = nullptr;
 
 QFont controlFont(Look look)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(look == Look::Standard ? standardFontSize : smallFontSize);
-    font.setBold(look == Look::SmallBold);
-    return font;
+    return SystemFont::ofSize(look == Look::Standard ? standardFontSize : smallFontSize,
+                              look == Look::SmallBold);
 }
 
 QWidget *createControl(const Control &control, QWidget *parent)
@@ -154,9 +152,7 @@ QWidget *createControl(const Control &control, QWidget *parent)
     case Kind::TabPanel: {
         auto *panel = new QTabWidget(parent);
         // Small tabs.
-        QFont tabFont = controlFont(Look::Standard);
-        tabFont.setPixelSize(tabFontSize);
-        panel->tabBar()->setFont(tabFont);
+        panel->tabBar()->setFont(SystemFont::ofSize(tabFontSize));
         for (const QStringView title : pageTitles)
             panel->addTab(new QWidget, title.toString());
         panel->setCurrentIndex(0);

@@ -6,10 +6,10 @@
 #include "module1.h"
 #include "progresswheel.h"
 #include "schedulertick.h"
+#include "systemfont.h"
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -54,13 +54,6 @@ constexpr int buttonFontSize = 12;
 const QColor logText(0xFF, 0x80, 0x00);
 const QColor logBackground(0xCC, 0xCC, 0xCC);
 
-QFont controlFont(int pixelSize)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 QPlainTextEdit *createLog(QWidget *parent)
 {
     auto *log = new QPlainTextEdit(parent);
@@ -69,7 +62,7 @@ QPlainTextEdit *createLog(QWidget *parent)
     log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     log->setTabChangesFocus(true);
-    log->setFont(controlFont(logFontSize));
+    log->setFont(SystemFont::ofSize(logFontSize));
     QPalette palette = log->palette();
     palette.setColor(QPalette::Text, logText);
     palette.setColor(QPalette::Base, logBackground);
@@ -84,7 +77,7 @@ QListWidget *createList(QWidget *parent)
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setDragDropMode(QAbstractItemView::NoDragDrop);
-    list->setFont(controlFont(listFontSize));
+    list->setFont(SystemFont::ofSize(listFontSize));
     return list;
 }
 
@@ -110,7 +103,7 @@ QObject *createControl(const Control &control, QWidget *parent)
     case Kind::Label: {
         auto *label = new QLabel(control.text.toString(), parent);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setFont(controlFont(labelFontSize));
+        label->setFont(SystemFont::ofSize(labelFontSize));
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(palette);
@@ -120,7 +113,7 @@ QObject *createControl(const Control &control, QWidget *parent)
         auto *button = new QPushButton(control.text.toString(), parent);
         button->setDefault(false);
         button->setAutoDefault(false);
-        button->setFont(controlFont(buttonFontSize));
+        button->setFont(SystemFont::ofSize(buttonFontSize));
         return button;
     }
     }

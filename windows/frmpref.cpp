@@ -6,9 +6,9 @@
 #include "platform.h"
 #include "ritaglio.h"
 #include "rsyncfetch.h"
+#include "systemfont.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,14 +47,6 @@ constexpr std::array<Control, 9> controls { {
 
 constexpr int controlFontSize = 12;
 
-QFont controlFont()
-{
-    // Sized in the unit of the window's geometry, so the texts fit their controls as laid out.
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(controlFontSize);
-    return font;
-}
-
 void setColours(QWidget *widget, QPalette::ColorRole textRole, std::optional<QColor> base)
 {
     QPalette palette = widget->palette();
@@ -77,7 +69,7 @@ QWidget *createControl(const Control &control, QWidget *parent)
     case Kind::Label: {
         auto *label = new QLabel(control.text.toString(), parent);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setFont(controlFont());
+        label->setFont(SystemFont::ofSize(controlFontSize));
         setColours(label, QPalette::WindowText, std::nullopt);
         return label;
     }
@@ -87,7 +79,7 @@ QWidget *createControl(const Control &control, QWidget *parent)
         field->setMaxLength(std::numeric_limits<int>::max());
         field->setEchoMode(control.kind == Kind::MaskedField ? QLineEdit::Password
                                                              : QLineEdit::Normal);
-        field->setFont(controlFont());
+        field->setFont(SystemFont::ofSize(controlFontSize));
         setColours(field, QPalette::Text, QColor(Qt::white));
         return field;
     }
@@ -95,7 +87,7 @@ QWidget *createControl(const Control &control, QWidget *parent)
         auto *button = new QPushButton(control.text.toString(), parent);
         button->setDefault(false);
         button->setAutoDefault(false);
-        button->setFont(controlFont());
+        button->setFont(SystemFont::ofSize(controlFontSize));
         return button;
     }
     }
