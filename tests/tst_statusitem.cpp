@@ -29,6 +29,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        Module1::IndirizzoIP = u"127.0.0.62"_s;
         Platform::setMessageBox(&m_messages);
         WindowAccess::setConsole([this]() -> ConsoleView & { return m_console; });
         // The status area comes up a moment after the desktop.
