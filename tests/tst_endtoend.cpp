@@ -2,12 +2,8 @@
 #include "jobfiles.h"
 #include "jobrunner.h"
 #include "module1.h"
-#include "platform.h"
-#include "recordingconsole.h"
-#include "recordingmessagebox.h"
-#include "settableclock.h"
+#include "runstandins.h"
 #include "testappliance.h"
-#include "windowaccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,9 +41,7 @@ class TestEndToEnd : public QObject
     Q_OBJECT
 
 private:
-    RecordingConsole m_console;
-    RecordingMessageBox m_messages;
-    SettableClock m_clock;
+    RunStandIns m_run;
     TestAppliance m_appliance { applianceAddress };
     QString m_host;
 
@@ -70,7 +64,7 @@ private:
     void runJob()
     {
         Module1::DojoB(m_job);
-        QVERIFY(m_console.WwW().waitForLoad(10000));
+        QVERIFY(m_run.console.WwW().waitForLoad(10000));
     }
 
     // The job as the job editor stores it: folders end in "/".
@@ -91,10 +85,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         Module1::IndirizzoIP = applianceAddress;
-        WindowAccess::setConsole([this]() -> ConsoleView & { return m_console; });
-        Platform::setClock(&m_clock);
-        Platform::setMessageBox(&m_messages);
-        m_clock.set(4, 21, 30);
+        m_run.clock.set(4, 21, 30);
 
         QProcess hostname;
         hostname.start(u"hostname"_s, QStringList());
@@ -108,7 +99,7 @@ private Q_SLOTS:
     {
         Module1::Username = u"vesk"_s;
         Module1::Password = u"vesk"_s;
-        m_console.reset();
+        m_run.console.reset();
         m_appliance.clearRequests();
     }
 
@@ -129,8 +120,8 @@ private Q_SLOTS:
 
         runJob();
 
-        QCOMPARE(m_console.txtLogText(), QString());
-        QVERIFY(m_messages.texts().isEmpty());
+        QCOMPARE(m_run.console.txtLogText(), QString());
+        QVERIFY(m_run.messages.texts().isEmpty());
         QCOMPARE(readFile(copy + u"/docs/a.txt"_s), QByteArray("a"));
         QCOMPARE(readFile(copy + u"/docs/sub/b.txt"_s), QByteArray("b"));
         QCOMPARE(readFile(copy + u"/photos/c.jpg"_s), QByteArray("c"));
@@ -148,7 +139,7 @@ private Q_SLOTS:
 
         runJob();
 
-        QCOMPARE(m_console.txtLogText(), QString());
+        QCOMPARE(m_run.console.txtLogText(), QString());
         QVERIFY(!QFileInfo::exists(copy + u"/docs/sub/b.txt"_s));
         QCOMPARE(readFile(copy + u"/docs/a.txt"_s), QByteArray("a"));
         QCOMPARE(m_appliance.requests(), notices());
@@ -171,7 +162,7 @@ private Q_SLOTS:
             + m_job + u".doc -R -r -t -p --exclude-from=./conf/"_s + m_job + u".exclude \""_s
             + sources.path() + u"/docs/\" \""_s + sources.path() + u"/photos/\" "_s + destination()
             + u"/4 --delete"_s;
-        const QString log = m_console.txtLogText();
+        const QString log = m_run.console.txtLogText();
         QVERIFY2(log.startsWith(errorLine), qPrintable(log));
         // The log upload is refused as well, and says so right after the error line.
         QVERIFY2(log.mid(errorLine.size()).startsWith(u"@ERROR: auth failed on module agent"_s),

@@ -3,13 +3,9 @@
 #include "cp1252codec.h"
 #include "jobrunner.h"
 #include "module1.h"
-#include "platform.h"
-#include "recordingconsole.h"
-#include "recordingmessagebox.h"
-#include "settableclock.h"
+#include "runstandins.h"
 #include "testappliance.h"
 #include "textfile.h"
-#include "windowaccess.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -173,9 +169,7 @@ class TestJobRunner : public QObject
     Q_OBJECT
 
 private:
-    RecordingConsole m_console;
-    RecordingMessageBox m_messages;
-    SettableClock m_clock;
+    RunStandIns m_run;
     TestAppliance m_appliance { applianceAddress };
     QTemporaryDir m_src;
     std::unique_ptr<BaseFolder> m_base;
@@ -236,7 +230,7 @@ private:
     void runJob(const QString &job)
     {
         Module1::DojoB(job);
-        QVERIFY(m_console.WwW().waitForLoad(10000));
+        QVERIFY(m_run.console.WwW().waitForLoad(10000));
     }
 
     QList<TestAppliance::Request> notices(const QString &job, const QString &email) const
@@ -249,10 +243,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         Module1::IndirizzoIP = applianceAddress;
-        WindowAccess::setConsole([this]() -> ConsoleView & { return m_console; });
-        Platform::setClock(&m_clock);
-        Platform::setMessageBox(&m_messages);
-
         QProcess hostname;
         hostname.start(u"hostname"_s, QStringList());
         QVERIFY(hostname.waitForFinished());
@@ -272,10 +262,10 @@ private Q_SLOTS:
         m_base = std::make_unique<BaseFolder>();
         QVERIFY(QDir().mkpath(records()));
         m_base->installProgram(u"rsync"_s, standInRsync.arg(records()), true);
-        m_console.reset();
-        m_messages.clear();
-        m_messages.setOnShow({});
-        m_clock.set(4, 21, 30);
+        m_run.console.reset();
+        m_run.messages.clear();
+        m_run.messages.setOnShow({});
+        m_run.clock.set(4, 21, 30);
         m_appliance.clearRequests();
     }
 
@@ -323,7 +313,7 @@ private Q_SLOTS:
         QFETCH(QString, suffix);
         QFETCH(int, deletes);
         QFETCH(QString, email);
-        m_clock.set(weekday, 21, 30);
+        m_run.clock.set(weekday, 21, 30);
         writeJob(u"Casa"_s, conf, lines({ src(u"a"_s) }));
 
         runJob(u"Casa"_s);
@@ -365,9 +355,9 @@ private Q_SLOTS:
                     QVERIFY(!argument.contains(password));
             }
         }
-        QVERIFY(m_console.txtLogText().startsWith(u"Errore : 12\r./rsync"_s));
+        QVERIFY(m_run.console.txtLogText().startsWith(u"Errore : 12\r./rsync"_s));
         if (!password.isEmpty())
-            QVERIFY(!m_console.txtLogText().contains(password));
+            QVERIFY(!m_run.console.txtLogText().contains(password));
     }
 
     void consoleLog_data()
@@ -401,12 +391,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, uploadErrors);
         QFETCH(bool, errorLine);
         QFETCH(QString, uploadText);
-        m_clock.set(5, 21, 30);
+        m_run.clock.set(5, 21, 30);
         writeJob(u"Casa"_s, "ORARI=21:30\rWEEKD=1\rTWOWA\rEMAIL=a@b.it\r",
                  lines({ src(u"a"_s), src(u"b c"_s) }));
         setStandIn(1, backupStatus, "backup output is shown nowhere\n", "nor its errors\n");
         setStandIn(2, uploadStatus, uploadOutput, uploadErrors);
-        m_console.setTxtLogText(u"the last run's log"_s);
+        m_run.console.setTxtLogText(u"the last run's log"_s);
 
         runJob(u"Casa"_s);
 
@@ -416,9 +406,9 @@ private Q_SLOTS:
                 + src(u"a"_s) + u"\" \""_s + src(u"b c"_s) + u"\" "_s + destination()
                 + u"/5 --delete"_s + uploadText
                                            : uploadText;
-        QCOMPARE(m_console.txtLogText(), expected);
-        QVERIFY(!m_console.pwVisible());
-        QVERIFY(!m_console.pwEnabled());
+        QCOMPARE(m_run.console.txtLogText(), expected);
+        QVERIFY(!m_run.console.pwVisible());
+        QVERIFY(!m_run.console.pwEnabled());
         QCOMPARE(m_appliance.requests(), notices(u"Casa"_s, u"a%40b.it"_s));
     }
 
@@ -429,12 +419,12 @@ private Q_SLOTS:
 
         runJob(u"Casa"_s);
 
-        QCOMPARE(m_console.txtLogText(),
+        QCOMPARE(m_run.console.txtLogText(),
                  u"Errore : "_s + QString::number(CommandRunner::notStarted)
                      + u"\r./rsync -z -p -g --stats --log-file=./log/Casa.doc -R -r -t -p "
                        "--exclude-from=./conf/Casa.exclude \""_s
                      + src(u"a"_s) + u"\" "_s + destination());
-        QVERIFY(!m_console.pwVisible());
+        QVERIFY(!m_run.console.pwVisible());
         QCOMPARE(m_appliance.requests(), notices(u"Casa"_s, u"a%40b.it"_s));
     }
 
@@ -467,7 +457,7 @@ private Q_SLOTS:
         sources.replaceInStrings(u"{src}"_s, m_src.path());
         writeJob(u"Casa"_s, "EMAIL=\r", lines(listed));
         bool heldTheRun = true;
-        m_messages.setOnShow([&](const QString &) {
+        m_run.messages.setOnShow([&](const QString &) {
             heldTheRun = heldTheRun && invocations().isEmpty() && m_appliance.requests().isEmpty();
         });
 
@@ -476,7 +466,7 @@ private Q_SLOTS:
         QStringList expected;
         for (const QString &folder : std::as_const(missing))
             expected.append(missingFolderMessage(u"Casa"_s, folder));
-        QCOMPARE(m_messages.texts(), expected);
+        QCOMPARE(m_run.messages.texts(), expected);
         QVERIFY(heldTheRun);
         const QList<Invocation> calls = invocations();
         QCOMPARE(calls.size(), 2);
@@ -498,7 +488,7 @@ private Q_SLOTS:
         QCOMPARE(calls.at(0).arguments, backupArguments(job, { folder }, destination(), 0));
         QCOMPARE(calls.at(1).arguments,
                  (QStringList { u"./log/"_s + job + u".doc"_s, destination() }));
-        QCOMPARE(m_console.txtLogText(),
+        QCOMPARE(m_run.console.txtLogText(),
                  u"Errore : 1\r./rsync -z -p -g --stats --log-file=./log/"_s + job
                      + u".doc -R -r -t -p --exclude-from=./conf/"_s + job + u".exclude \""_s
                      + folder + u"\" "_s + destination());
@@ -524,7 +514,7 @@ private Q_SLOTS:
 
         runJob(u"Casa"_s);
 
-        QCOMPARE(m_console.txtLogText(), u"Impossibile leggere "_s + path + u'\r');
+        QCOMPARE(m_run.console.txtLogText(), u"Impossibile leggere "_s + path + u'\r');
         const QList<Invocation> calls = invocations();
         QCOMPARE(calls.size(), 2);
         QCOMPARE(calls.at(0).arguments,

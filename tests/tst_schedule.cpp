@@ -1,13 +1,9 @@
 #include "basefolder.h"
 #include "joblisting.h"
 #include "module1.h"
-#include "platform.h"
-#include "recordingconsole.h"
-#include "recordingmessagebox.h"
+#include "runstandins.h"
 #include "schedulertick.h"
 #include "scheduletable.h"
-#include "settableclock.h"
-#include "windowaccess.h"
 
 #include <QDir>
 #include <QMap>
@@ -57,9 +53,7 @@ class TestSchedule : public QObject
     Q_OBJECT
 
 private:
-    RecordingConsole m_console;
-    RecordingMessageBox m_messages;
-    SettableClock m_clock;
+    RunStandIns m_run;
     std::unique_ptr<BaseFolder> m_base;
 
     void write(const ConfFiles &files) const
@@ -83,20 +77,14 @@ private:
     qsizetype tickAt(int weekday, int hour, int minute)
     {
         const qsizetype before = runs().size();
-        m_clock.set(weekday, hour, minute);
+        m_run.clock.set(weekday, hour, minute);
         SchedulerTick::runDueJob();
-        m_console.WwW().waitForLoad(10000);
+        m_run.console.WwW().waitForLoad(10000);
         return runs().size() - before;
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Module1::IndirizzoIP = applianceAddress;
-        WindowAccess::setConsole([this]() -> ConsoleView & { return m_console; });
-        Platform::setClock(&m_clock);
-        Platform::setMessageBox(&m_messages);
-    }
+    void initTestCase() { Module1::IndirizzoIP = applianceAddress; }
 
     void init()
     {
@@ -104,13 +92,7 @@ private Q_SLOTS:
         Module1::Username = u"vesk"_s;
         m_base = std::make_unique<BaseFolder>();
         m_base->installProgram(u"rsync"_s, standInRsync, true);
-        m_messages.clear();
-    }
-
-    void cleanupTestCase()
-    {
-        Platform::setClock(nullptr);
-        Platform::setMessageBox(nullptr);
+        m_run.messages.clear();
     }
 
     void tableBounds()

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform.h"
+#include "recordingconsole.h"
+#include "recordingmessagebox.h"
+#include "settableclock.h"
+#include "windowaccess.h"
+
+// What a backup run reaches of the desktop, put in place for as long as the object lives: the
+// console window, the local clock and the message box.
+class RunStandIns
+{
+public:
+    RunStandIns()
+    {
+        WindowAccess::setConsole([this]() -> ConsoleView & { return console; });
+        Platform::setClock(&clock);
+        Platform::setMessageBox(&messages);
+    }
+    ~RunStandIns()
+    {
+        Platform::setClock(nullptr);
+        Platform::setMessageBox(nullptr);
+        WindowAccess::setConsole({});
+    }
+    RunStandIns(const RunStandIns &) = delete;
+    RunStandIns &operator=(const RunStandIns &) = delete;
+
+    RecordingConsole console;
+    SettableClock clock;
+    RecordingMessageBox messages;
+};
