@@ -1,4 +1,5 @@
 #include "basefolder.h"
+#include "fixedwindow.h"
 #include "frmbackupjob.h"
 #include "frmmain.h"
 #include "frmpref.h"
@@ -164,16 +165,7 @@ private Q_SLOTS:
     void windowTraits()
     {
         QCOMPARE(window().windowTitle(), u"Vesk Backup Agent"_s);
-        QCOMPARE(window().size(), QSize(475, 359));
-        QCOMPARE(window().minimumSize(), QSize(475, 359));
-        QCOMPARE(window().maximumSize(), QSize(475, 359));
-        const Qt::WindowFlags flags = window().windowFlags();
-        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
-        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-        for (const Qt::WindowType button :
-             { Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
-               Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint })
-            QVERIFY(!flags.testFlag(button));
+        verifyFixedWindowWithoutButtons(window(), QSize(475, 359));
         QVERIFY(!window().findChild<QMenuBar *>());
     }
 

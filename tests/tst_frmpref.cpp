@@ -1,4 +1,5 @@
 #include "basefolder.h"
+#include "fixedwindow.h"
 #include "frmpref.h"
 #include "installationsettings.h"
 #include "module1.h"
@@ -102,16 +103,7 @@ private Q_SLOTS:
     void windowTraits()
     {
         QCOMPARE(window().windowTitle(), u"senza titolo"_s);
-        QCOMPARE(window().size(), QSize(263, 274));
-        QCOMPARE(window().minimumSize(), QSize(263, 274));
-        QCOMPARE(window().maximumSize(), QSize(263, 274));
-        const Qt::WindowFlags flags = window().windowFlags();
-        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
-        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-        for (const Qt::WindowType button :
-             { Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
-               Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint })
-            QVERIFY(!flags.testFlag(button));
+        verifyFixedWindowWithoutButtons(window(), QSize(263, 274));
     }
 
     void controls_data()
