@@ -31,10 +31,6 @@ start)
     install_missing
     cmake -S . -B build/agent -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_TESTS=OFF
     cmake --build build/agent -j "$jobs"
-    if [ ! -x build/agent/app/VeskAgent ]; then
-        echo "The agent's start-up is not built yet: nothing to start." >&2
-        exit 1
-    fi
     exec build/agent/app/VeskAgent
     ;;
 test)

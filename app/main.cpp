@@ -1,13 +1,20 @@
-#include "frmmain.h"
-#include "frmpref.h"
-#include "veskagent.h"
-#include "windowaccess.h"
+#include "app/veskagent.h"
+#include "engine/windowaccess.h"
+#include "platform/platform.h"
+#include "windows/desktop/desktopbrowseropener.h"
+#include "windows/desktop/widgetmessagebox.h"
+#include "windows/frmmain.h"
+#include "windows/frmpref.h"
 
 #include <QTimer>
 
 int main(int argc, char **argv)
 {
     VeskAgent app(argc, argv);
+    WidgetMessageBox messageBox;
+    DesktopBrowserOpener browser;
+    Platform::setMessageBox(&messageBox);
+    Platform::setBrowser(&browser);
     WindowAccess::setConsole([]() -> ConsoleView & { return FrmMain::instance(); });
     WindowAccess::setSettings([]() -> SettingsView & { return FrmPref::instance(); });
 

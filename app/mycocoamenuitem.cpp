@@ -1,10 +1,10 @@
-#include "mycocoamenuitem.h"
+#include "app/mycocoamenuitem.h"
 
-#include "browseropener.h"
-#include "frmmain.h"
-#include "frmpref.h"
-#include "module1.h"
-#include "platform.h"
+#include "engine/module1.h"
+#include "platform/browseropener.h"
+#include "platform/platform.h"
+#include "windows/frmmain.h"
+#include "windows/frmpref.h"
 
 #include <QCoreApplication>
 

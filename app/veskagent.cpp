@@ -1,10 +1,10 @@
-#include "veskagent.h"
+#include "app/veskagent.h"
 
-#include "messagebox.h"
-#include "module1.h"
-#include "mycocoamenuitem.h"
-#include "platform.h"
-#include "statusitem.h"
+#include "app/mycocoamenuitem.h"
+#include "engine/module1.h"
+#include "platform/messagebox.h"
+#include "platform/platform.h"
+#include "windows/desktop/statusitem.h"
 
 #include <QMenu>
 

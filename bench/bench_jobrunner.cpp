@@ -1,12 +1,12 @@
-#include "basefolder.h"
-#include "commandrunner.h"
-#include "jobrunner.h"
-#include "module1.h"
-#include "platform.h"
-#include "recordingconsole.h"
-#include "recordingmessagebox.h"
-#include "testappliance.h"
-#include "windowaccess.h"
+#include "engine/jobrunner.h"
+#include "engine/module1.h"
+#include "engine/windowaccess.h"
+#include "platform/commandrunner.h"
+#include "platform/platform.h"
+#include "tests/support/basefolder.h"
+#include "tests/support/recordingconsole.h"
+#include "tests/support/recordingmessagebox.h"
+#include "tests/support/testappliance.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "installationsettings.h"
+#include "engine/installationsettings.h"
 
-#include "installationvalues.h"
+#include "engine/installationvalues.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,10 @@
-#include "jobfiles.h"
+#include "engine/jobfiles.h"
 
-#include "cp1252codec.h"
-#include "module1.h"
-#include "pathlookup.h"
-#include "stagedfile.h"
-#include "textfile.h"
+#include "engine/module1.h"
+#include "platform/cp1252codec.h"
+#include "platform/pathlookup.h"
+#include "platform/stagedfile.h"
+#include "platform/textfile.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backupjob.h"
+#include "engine/backupjob.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "joblisting.h"
+#include "engine/joblisting.h"
 
-#include "folderlisting.h"
-#include "module1.h"
-#include "scheduletable.h"
-#include "textfile.h"
+#include "engine/module1.h"
+#include "engine/scheduletable.h"
+#include "platform/folderlisting.h"
+#include "platform/textfile.h"
 
 #include <array>
 #include <optional>

@@ -1,12 +1,12 @@
-#include "rsyncfetch.h"
+#include "engine/rsyncfetch.h"
 
-#include "browseropener.h"
-#include "commandrunner.h"
-#include "installationsettings.h"
-#include "messagebox.h"
-#include "module1.h"
-#include "pathlookup.h"
-#include "platform.h"
+#include "engine/installationsettings.h"
+#include "engine/module1.h"
+#include "platform/browseropener.h"
+#include "platform/commandrunner.h"
+#include "platform/messagebox.h"
+#include "platform/pathlookup.h"
+#include "platform/platform.h"
 
 #include <QCryptographicHash>
 #include <QFile>

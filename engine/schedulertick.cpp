@@ -1,9 +1,9 @@
-#include "schedulertick.h"
+#include "engine/schedulertick.h"
 
-#include "clock.h"
-#include "module1.h"
-#include "platform.h"
-#include "scheduletable.h"
+#include "engine/module1.h"
+#include "engine/scheduletable.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
 
 void SchedulerTick::runDueJob()
 {

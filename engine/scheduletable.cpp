@@ -1,6 +1,6 @@
-#include "scheduletable.h"
+#include "engine/scheduletable.h"
 
-#include "module1.h"
+#include "engine/module1.h"
 
 namespace {
 constexpr qsizetype keysPerWeekday = ScheduleTable::lastTimeKey + 1;

@@ -1,9 +1,9 @@
-#include "settingsfile.h"
+#include "engine/settingsfile.h"
 
-#include "cp1252codec.h"
-#include "module1.h"
-#include "stagedfile.h"
-#include "textfile.h"
+#include "engine/module1.h"
+#include "platform/cp1252codec.h"
+#include "platform/stagedfile.h"
+#include "platform/textfile.h"
 
 #include <array>
 

@@ -1,13 +1,13 @@
-#include "commandrunner.h"
-#include "consoleview.h"
-#include "folderlisting.h"
-#include "messagebox.h"
-#include "module1.h"
-#include "platform.h"
-#include "settingsfile.h"
-#include "settingsview.h"
-#include "textfile.h"
-#include "windowaccess.h"
+#include "engine/consoleview.h"
+#include "engine/module1.h"
+#include "engine/settingsfile.h"
+#include "engine/settingsview.h"
+#include "engine/windowaccess.h"
+#include "platform/commandrunner.h"
+#include "platform/folderlisting.h"
+#include "platform/messagebox.h"
+#include "platform/platform.h"
+#include "platform/textfile.h"
 
 using namespace Qt::StringLiterals;
 

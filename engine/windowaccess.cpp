@@ -1,4 +1,4 @@
-#include "windowaccess.h"
+#include "engine/windowaccess.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "commandrunner.h"
+#include "platform/commandrunner.h"
 
 #include <QEventLoop>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "cp1252codec.h"
+#include "platform/cp1252codec.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,4 +1,4 @@
-#include "folderlisting.h"
+#include "platform/folderlisting.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "hiddenwebview.h"
+#include "platform/hiddenwebview.h"
 
 #include <QEventLoop>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "pathlookup.h"
+#include "platform/pathlookup.h"
 
 #include <QFile>
 #include <QFileInfo>

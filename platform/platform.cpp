@@ -1,17 +1,25 @@
-#include "platform.h"
+#include "platform/platform.h"
 
-#include "desktopbrowseropener.h"
-#include "systemclock.h"
-#include "widgetmessagebox.h"
+#include "platform/systemclock.h"
+
+#include <QtGlobal>
 
 namespace {
 SystemClock systemClock;
-WidgetMessageBox widgetMessageBox;
-DesktopBrowserOpener desktopBrowser;
 
 Clock *currentClock = nullptr;
 MessageBox *currentMessageBox = nullptr;
 BrowserOpener *currentBrowser = nullptr;
+
+// The desktop's own message box and browser live above this layer: the program installs them
+// at start-up, a test its stand-ins. Reaching one that nobody installed is a fault, not a
+// reason to open a real window.
+template<typename Service> Service &installed(Service *service, const char *what)
+{
+    if (!service)
+        qFatal("No %s installed: the program or the test must set one", what);
+    return *service;
+}
 } // namespace
 
 Clock &Platform::clock()
@@ -21,12 +29,12 @@ Clock &Platform::clock()
 
 MessageBox &Platform::messageBox()
 {
-    return currentMessageBox ? *currentMessageBox : widgetMessageBox;
+    return installed(currentMessageBox, "message box");
 }
 
 BrowserOpener &Platform::browser()
 {
-    return currentBrowser ? *currentBrowser : desktopBrowser;
+    return installed(currentBrowser, "browser opener");
 }
 
 void Platform::setClock(Clock *clock)

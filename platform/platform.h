@@ -5,8 +5,9 @@ class Clock;
 class MessageBox;
 
 // The services that the agent takes from the desktop and that a test replaces with its own:
-// the local clock, the modal message box and the browser opener. Until something is set, the
-// real ones serve.
+// the local clock, the modal message box and the browser opener. The system clock serves until
+// another is set; the message box and the browser must be installed (the program installs the
+// desktop's own at start-up) and stop the program when they are reached before that.
 class Platform
 {
 public:
@@ -14,7 +15,7 @@ public:
     static MessageBox &messageBox();
     static BrowserOpener &browser();
 
-    // The caller keeps ownership; nullptr puts the real service back.
+    // The caller keeps ownership; nullptr removes what was set.
     static void setClock(Clock *clock);
     static void setMessageBox(MessageBox *messageBox);
     static void setBrowser(BrowserOpener *browser);

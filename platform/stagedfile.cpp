@@ -1,4 +1,4 @@
-#include "stagedfile.h"
+#include "platform/stagedfile.h"
 
 #include <QFile>
 #include <QFileInfo>

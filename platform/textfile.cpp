@@ -1,6 +1,6 @@
-#include "textfile.h"
+#include "platform/textfile.h"
 
-#include "cp1252codec.h"
+#include "platform/cp1252codec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "basefolder.h"
-#include "commandrunner.h"
-#include "module1.h"
-#include "pause.h"
-#include "platform.h"
-#include "recordingconsole.h"
-#include "recordingmessagebox.h"
-#include "windowaccess.h"
+#include "engine/module1.h"
+#include "engine/windowaccess.h"
+#include "platform/commandrunner.h"
+#include "platform/pause.h"
+#include "platform/platform.h"
+#include "tests/support/basefolder.h"
+#include "tests/support/recordingconsole.h"
+#include "tests/support/recordingmessagebox.h"
 
 #include <QApplication>
 #include <QLineEdit>

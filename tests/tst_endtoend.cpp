@@ -1,9 +1,9 @@
-#include "basefolder.h"
-#include "jobfiles.h"
-#include "jobrunner.h"
-#include "module1.h"
-#include "runstandins.h"
-#include "testappliance.h"
+#include "engine/jobfiles.h"
+#include "engine/jobrunner.h"
+#include "engine/module1.h"
+#include "tests/support/basefolder.h"
+#include "tests/support/runstandins.h"
+#include "tests/support/testappliance.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "basefolder.h"
-#include "frmbackupjob.h"
-#include "menubar1.h"
-#include "module1.h"
-#include "platform.h"
-#include "recordingconsole.h"
-#include "recordingmessagebox.h"
-#include "windowaccess.h"
+#include "engine/module1.h"
+#include "engine/windowaccess.h"
+#include "platform/platform.h"
+#include "tests/support/basefolder.h"
+#include "tests/support/recordingconsole.h"
+#include "tests/support/recordingmessagebox.h"
+#include "windows/frmbackupjob.h"
+#include "windows/menubar1.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "basefolder.h"
-#include "jobfiles.h"
-#include "module1.h"
+#include "engine/jobfiles.h"
+#include "engine/module1.h"
+#include "tests/support/basefolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "basefolder.h"
-#include "commandrunner.h"
-#include "cp1252codec.h"
-#include "jobrunner.h"
-#include "module1.h"
-#include "runstandins.h"
-#include "testappliance.h"
-#include "textfile.h"
+#include "engine/jobrunner.h"
+#include "engine/module1.h"
+#include "platform/commandrunner.h"
+#include "platform/cp1252codec.h"
+#include "platform/textfile.h"
+#include "tests/support/basefolder.h"
+#include "tests/support/runstandins.h"
+#include "tests/support/testappliance.h"
 
 #include <QDateTime>
 #include <QDir>

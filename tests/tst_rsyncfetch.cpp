@@ -1,10 +1,10 @@
-#include "basefolder.h"
-#include "installationsettings.h"
-#include "module1.h"
-#include "platform.h"
-#include "recordingbrowser.h"
-#include "recordingmessagebox.h"
-#include "rsyncfetch.h"
+#include "engine/installationsettings.h"
+#include "engine/module1.h"
+#include "engine/rsyncfetch.h"
+#include "platform/platform.h"
+#include "tests/support/basefolder.h"
+#include "tests/support/recordingbrowser.h"
+#include "tests/support/recordingmessagebox.h"
 
 #include <QCryptographicHash>
 #include <QDir>

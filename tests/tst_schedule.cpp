@@ -1,9 +1,9 @@
-#include "basefolder.h"
-#include "joblisting.h"
-#include "module1.h"
-#include "runstandins.h"
-#include "schedulertick.h"
-#include "scheduletable.h"
+#include "engine/joblisting.h"
+#include "engine/module1.h"
+#include "engine/schedulertick.h"
+#include "engine/scheduletable.h"
+#include "tests/support/basefolder.h"
+#include "tests/support/runstandins.h"
 
 #include <QDir>
 #include <QMap>

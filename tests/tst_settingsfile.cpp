@@ -1,6 +1,6 @@
-#include "basefolder.h"
-#include "module1.h"
-#include "settingsfile.h"
+#include "engine/module1.h"
+#include "engine/settingsfile.h"
+#include "tests/support/basefolder.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,11 +1,11 @@
-#include "basefolder.h"
-#include "frmpref.h"
-#include "module1.h"
-#include "platform.h"
-#include "recordingconsole.h"
-#include "recordingmessagebox.h"
-#include "settingsfile.h"
-#include "windowaccess.h"
+#include "engine/module1.h"
+#include "engine/settingsfile.h"
+#include "engine/windowaccess.h"
+#include "platform/platform.h"
+#include "tests/support/basefolder.h"
+#include "tests/support/recordingconsole.h"
+#include "tests/support/recordingmessagebox.h"
+#include "windows/frmpref.h"
 
 #include <QDir>
 #include <QLineEdit>

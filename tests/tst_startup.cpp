@@ -1,4 +1,4 @@
-#include "basefolder.h"
+#include "tests/support/basefolder.h"
 
 #include <QDir>
 #include <QProcess>

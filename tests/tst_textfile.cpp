@@ -1,6 +1,6 @@
-#include "basefolder.h"
-#include "cp1252codec.h"
-#include "textfile.h"
+#include "platform/cp1252codec.h"
+#include "platform/textfile.h"
+#include "tests/support/basefolder.h"
 
 #include <QTest>
 

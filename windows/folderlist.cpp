@@ -1,4 +1,4 @@
-#include "folderlist.h"
+#include "windows/folderlist.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

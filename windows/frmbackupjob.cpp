@@ -1,16 +1,16 @@
-#include "frmbackupjob.h"
+#include "windows/frmbackupjob.h"
 
-#include "consoleview.h"
-#include "cp1252codec.h"
-#include "folderlist.h"
-#include "folderlisting.h"
-#include "menubar1.h"
-#include "messagebox.h"
-#include "module1.h"
-#include "platform.h"
-#include "systemfont.h"
-#include "textfile.h"
-#include "windowaccess.h"
+#include "engine/consoleview.h"
+#include "engine/module1.h"
+#include "engine/windowaccess.h"
+#include "platform/cp1252codec.h"
+#include "platform/folderlisting.h"
+#include "platform/messagebox.h"
+#include "platform/platform.h"
+#include "platform/textfile.h"
+#include "windows/folderlist.h"
+#include "windows/menubar1.h"
+#include "windows/systemfont.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobfiles.h"
+#include "engine/jobfiles.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,12 +1,12 @@
-#include "frmmain.h"
+#include "windows/frmmain.h"
 
-#include "frmbackupjob.h"
-#include "hiddenwebview.h"
-#include "joblisting.h"
-#include "module1.h"
-#include "progresswheel.h"
-#include "schedulertick.h"
-#include "systemfont.h"
+#include "engine/joblisting.h"
+#include "engine/module1.h"
+#include "engine/schedulertick.h"
+#include "platform/hiddenwebview.h"
+#include "windows/frmbackupjob.h"
+#include "windows/progresswheel.h"
+#include "windows/systemfont.h"
 
 #include <QCoreApplication>
 #include <QCursor>

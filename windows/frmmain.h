@@ -1,6 +1,6 @@
 #pragma once
 
-#include "consoleview.h"
+#include "engine/consoleview.h"
 
 #include <QWidget>
 

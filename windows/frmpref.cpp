@@ -1,12 +1,12 @@
-#include "frmpref.h"
+#include "windows/frmpref.h"
 
-#include "commandrunner.h"
-#include "messagebox.h"
-#include "module1.h"
-#include "platform.h"
-#include "ritaglio.h"
-#include "rsyncfetch.h"
-#include "systemfont.h"
+#include "engine/module1.h"
+#include "engine/rsyncfetch.h"
+#include "platform/commandrunner.h"
+#include "platform/messagebox.h"
+#include "platform/platform.h"
+#include "windows/ritaglio.h"
+#include "windows/systemfont.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settingsfile.h"
-#include "settingsview.h"
+#include "engine/settingsfile.h"
+#include "engine/settingsview.h"
 
 #include <QWidget>
 

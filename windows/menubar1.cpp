@@ -1,4 +1,4 @@
-#include "menubar1.h"
+#include "windows/menubar1.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "progresswheel.h"
+#include "windows/progresswheel.h"
 
 #include <QEvent>
 #include <QPainter>

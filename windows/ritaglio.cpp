@@ -1,4 +1,4 @@
-#include "ritaglio.h"
+#include "windows/ritaglio.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "systemfont.h"
+#include "windows/systemfont.h"
 
 #include <QFontDatabase>
 

@@ -1,6 +1,6 @@
-#include "basefolder.h"
+#include "tests/support/basefolder.h"
 
-#include "module1.h"
+#include "engine/module1.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browseropener.h"
+#include "platform/browseropener.h"
 
 #include <QStringList>
 

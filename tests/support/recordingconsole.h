@@ -1,7 +1,7 @@
 #pragma once
 
-#include "consoleview.h"
-#include "hiddenwebview.h"
+#include "engine/consoleview.h"
+#include "platform/hiddenwebview.h"
 
 // The console window as far as the engine sees it: a log text, the wheel's two flags, a real
 // hidden web view, how often the job list was rebuilt, and whether the window was hidden.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform.h"
-#include "recordingconsole.h"
-#include "recordingmessagebox.h"
-#include "settableclock.h"
-#include "windowaccess.h"
+#include "engine/windowaccess.h"
+#include "platform/platform.h"
+#include "tests/support/recordingconsole.h"
+#include "tests/support/recordingmessagebox.h"
+#include "tests/support/settableclock.h"
 
 // What a backup run reaches of the desktop, put in place for as long as the object lives: the
 // console window, the local clock and the message box.

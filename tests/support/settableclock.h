@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock.h"
+#include "platform/clock.h"
 
 // A local clock that stands still at the time a test sets.
 class SettableClock : public Clock

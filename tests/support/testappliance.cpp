@@ -1,4 +1,4 @@
-#include "testappliance.h"
+#include "tests/support/testappliance.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "widgetmessagebox.h"
+#include "windows/desktop/widgetmessagebox.h"
 
 #include <QMessageBox>
 

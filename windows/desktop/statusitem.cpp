@@ -1,4 +1,4 @@
-#include "statusitem.h"
+#include "windows/desktop/statusitem.h"
 
 #include <QCursor>
 #include <QFont>

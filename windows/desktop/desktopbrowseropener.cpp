@@ -1,4 +1,4 @@
-#include "desktopbrowseropener.h"
+#include "windows/desktop/desktopbrowseropener.h"
 
 #include <QDesktopServices>
 #include <QUrl>
