@@ -1,6 +1,7 @@
 #include "engine/jobfiles.h"
 
 #include "engine/module1.h"
+#include "engine/savejournal.h"
 #include "platform/cp1252codec.h"
 #include "platform/pathlookup.h"
 #include "platform/stagedfile.h"
@@ -72,36 +73,73 @@ namespace Module1 {
 
 JobFiles::SaveResult SaveJobFiles(const QString &oldName, const BackupJob &job)
 {
-    // Written in this order, so a reader never finds a .conf whose lists are not there yet.
+    // Put in place in this order, so a reader never finds a .conf whose lists are not there yet.
     const std::array<std::pair<QString, QStringList>, 3> contents { {
         { QStringLiteral(".files"), JobFiles::folderLines(job.Folders) },
         { QStringLiteral(".exclude"), JobFiles::folderLines(job.Excludes) },
         { QStringLiteral(".conf"), JobFiles::confLines(job) },
     } };
-
-    std::array<std::unique_ptr<StagedFile>, 3> staged;
+    std::array<QByteArray, 3> bytes;
     for (std::size_t i = 0; i < contents.size(); ++i) {
-        const std::optional<QByteArray> bytes = encodeLines(contents[i].second);
-        if (!bytes)
+        const std::optional<QByteArray> encoded = encodeLines(contents[i].second);
+        if (!encoded)
             return JobFiles::SaveResult::Unstorable;
-        staged[i] = std::make_unique<StagedFile>(JobFiles::path(job.Name, contents[i].first));
-        if (!staged[i]->write(*bytes))
-            return JobFiles::SaveResult::WriteFailed;
+        bytes[i] = *encoded;
     }
 
-    // The old files go before the new ones take their place, so that a change of letter case
-    // alone also works on a file system that ignores case.
-    DeleteJobFiles(oldName);
-    bool complete = true;
+    const QString folder = BinPath + u"conf/"_s;
+    // An earlier save that could not be finished goes first: the plan below replaces its own.
+    if (!SaveJournal::finishPending(folder))
+        return JobFiles::SaveResult::WriteFailed;
+
+    SaveJournal journal(folder);
+    std::array<std::unique_ptr<StagedFile>, 3> staged;
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const QString name = job.Name + contents[i].first;
+        staged[i] = std::make_unique<StagedFile>(folder + name);
+        if (!staged[i]->write(bytes[i]))
+            return JobFiles::SaveResult::WriteFailed;
+        // Each new file replaces the old one of its name in one step: never a moment without it.
+        journal.addRename(staged[i]->stagingPath().mid(folder.size()), name);
+    }
+    if (!oldName.isEmpty() && oldName != job.Name) {
+        QStringList removals;
+        for (const auto &[suffix, lines] : contents) {
+            const QString oldFile = oldName + suffix;
+            const QString newFile = job.Name + suffix;
+            if (!PathLookup::isFile(folder + oldFile))
+                continue;
+            if (PathLookup::sameFile(folder + oldFile, folder + newFile)) {
+                // The names differ in letter case only, on a file system that ignores it: the
+                // new file took the old one's place under the old spelling. A round trip
+                // through a temporary name gives it the new one; removing the old name would
+                // remove the new file.
+                const QString respelling
+                    = StagedFile::temporaryPathFor(folder + newFile).mid(folder.size());
+                journal.addRename(newFile, respelling);
+                journal.addRename(respelling, newFile);
+            } else {
+                removals.append(oldFile);
+            }
+        }
+        // The old name's files go only once the new name's are all in place.
+        for (const QString &oldFile : std::as_const(removals))
+            journal.addRemoval(oldFile);
+    }
+
+    if (!journal.write())
+        return JobFiles::SaveResult::WriteFailed;
     for (const auto &file : staged)
-        complete = file->commit() && complete;
-    return complete ? JobFiles::SaveResult::Saved : JobFiles::SaveResult::Incomplete;
+        file->release();
+    return journal.carryOut() ? JobFiles::SaveResult::Saved : JobFiles::SaveResult::Incomplete;
 }
 
 void DeleteJobFiles(const QString &name)
 {
     if (name.isEmpty())
         return;
+    // An unfinished save of this job must not bring it back at the next start.
+    SaveJournal::finishPending(BinPath + u"conf/"_s);
     for (const QString &suffix : JobFiles::suffixes) {
         const QString file = JobFiles::path(name, suffix);
         if (PathLookup::isFile(file))

@@ -18,7 +18,9 @@ public:
         Unstorable,
         // A new file could not be written: nothing was changed, the old job is whole.
         WriteFailed,
-        // The old job's files were removed, but not every new file could be put in place.
+        // Not every new file could be put in place: the job's files are each whole, old or
+        // new, and none is missing; the rest of the save is carried out by the next save or
+        // at the next start.
         Incomplete,
     };
 
@@ -38,8 +40,9 @@ public:
 namespace Module1 {
 
 // Stores job under its name in place of the job stored under oldName (empty for a new job).
-// The new files are written whole before the old ones are removed, so a failed write loses
-// nothing.
+// The three new files are written whole and on the disk, then each replaces its old file in one
+// step, then the old name's files are removed; a save cut short anywhere is carried to its end
+// at the next start (SaveRecovery), and a failed write loses nothing.
 JobFiles::SaveResult SaveJobFiles(const QString &oldName, const BackupJob &job);
 
 // Removes the stored job of that name; an empty name names no job.

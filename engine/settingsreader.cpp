@@ -1,5 +1,6 @@
 #include "engine/consoleview.h"
 #include "engine/module1.h"
+#include "engine/saverecovery.h"
 #include "engine/settingsfile.h"
 #include "engine/settingsview.h"
 #include "engine/windowaccess.h"
@@ -43,6 +44,8 @@ QString LeggiINI()
 {
     const QString confFolder = BinPath + u"conf/"_s;
     CommandRunner::run({ u"mkdir"_s, { u"-p"_s, confFolder }, {}, {} });
+    // A save cut short by a crash is finished or dropped before its files are read.
+    SaveRecovery::run(confFolder);
 
     for (const QString &entry : FolderListing::entries(confFolder)) {
         if (entry != QLatin1StringView(SettingsFile::fileName))

@@ -1,11 +1,26 @@
 #include "platform/stagedfile.h"
 
+#include "platform/pathlookup.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr QStringView temporaryPrefix = u".vesk~";
+constexpr qsizetype randomLength = 8;
+constexpr QStringView randomCharacters = u"0123456789abcdefghijklmnopqrstuvwxyz";
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
 
 StagedFile::StagedFile(QString path, QFileDevice::Permissions permissions)
     : m_path(std::move(path))
@@ -18,15 +33,35 @@ StagedFile::~StagedFile()
     discard();
 }
 
+QString StagedFile::temporaryPathFor(const QString &path)
+{
+    // The folder part is kept as given, so the name stays relative to any folder above it.
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    QString name = path.left(nameStart) + temporaryPrefix.toString() + path.mid(nameStart) + u'.';
+    for (qsizetype i = 0; i < randomLength; ++i)
+        name += randomCharacters.at(
+            QRandomGenerator::global()->bounded(static_cast<int>(randomCharacters.size())));
+    return name;
+}
+
+bool StagedFile::isTemporaryName(const QString &fileName)
+{
+    const qsizetype randomStart = fileName.size() - randomLength;
+    if (!fileName.startsWith(temporaryPrefix) || randomStart < temporaryPrefix.size() + 1
+        || fileName.at(randomStart - 1) != u'.')
+        return false;
+    for (qsizetype i = randomStart; i < fileName.size(); ++i) {
+        if (!randomCharacters.contains(fileName.at(i)))
+            return false;
+    }
+    return true;
+}
+
 bool StagedFile::write(const QByteArray &content)
 {
     discard();
-    const QFileInfo target(m_path);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        // A hidden name that no reader of the folder takes for one of the agent's files.
-        const QString candidate = target.absolutePath() + QStringLiteral("/.") + target.fileName()
-            + u'.' + QString::number(QRandomGenerator::global()->generate(), 36)
-            + QStringLiteral(".tmp");
+        const QString candidate = temporaryPathFor(m_path);
         QFile file(candidate);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, m_permissions)) {
             if (file.error() == QFileDevice::OpenError && QFile::exists(candidate))
@@ -37,6 +72,12 @@ bool StagedFile::write(const QByteArray &content)
         m_stagingPath = candidate;
         if (file.write(content) != content.size() || !file.flush()) {
             m_error = file.errorString();
+            file.close();
+            discard();
+            return false;
+        }
+        if (::fsync(file.handle()) != 0) {
+            m_error = systemError();
             file.close();
             discard();
             return false;
@@ -57,15 +98,17 @@ bool StagedFile::commit()
 {
     if (m_stagingPath.isEmpty())
         return false;
-    // rename(2) replaces an existing file in one step, which QFile::rename() refuses to do.
-    if (std::rename(QFile::encodeName(m_stagingPath).constData(),
-                    QFile::encodeName(m_path).constData())
-        != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
+    if (!PathLookup::rename(m_stagingPath, m_path)) {
+        m_error = systemError();
         discard();
         return false;
     }
     m_stagingPath.clear();
+    // The new name lasts only once the folder that holds it is on the disk.
+    if (!PathLookup::syncFolder(QFileInfo(m_path).absolutePath())) {
+        m_error = systemError();
+        return false;
+    }
     return true;
 }
 

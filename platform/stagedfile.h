@@ -6,8 +6,10 @@
 
 // A file written whole under a temporary name in its own folder and put in place by a rename,
 // so that a failed or interrupted write never leaves a half-written file under the real name.
-// The temporary file gets its permissions at creation: a file meant for its owner alone is never
-// readable by anyone else, not even for a moment. Uncommitted writes are removed on destruction.
+// The written bytes are on the disk before write() returns, and the rename is on the disk before
+// commit() returns. The temporary file gets its permissions at creation: a file meant for its
+// owner alone is never readable by anyone else, not even for a moment. Uncommitted writes are
+// removed on destruction, unless they were handed over with release().
 class StagedFile
 {
 public:
@@ -21,14 +23,23 @@ public:
     StagedFile(const StagedFile &) = delete;
     StagedFile &operator=(const StagedFile &) = delete;
 
-    // Writes the whole content to the temporary file and closes it.
+    // Writes the whole content to the temporary file, syncs it to the disk and closes it.
     bool write(const QByteArray &content);
-    // Replaces the file at path() with the written content.
+    // Replaces the file at path() with the written content, and syncs the folder.
     bool commit();
     void discard();
+    // Leaves the written temporary file to whoever renames it later.
+    void release() { m_stagingPath.clear(); }
 
     QString path() const { return m_path; }
+    QString stagingPath() const { return m_stagingPath; }
     QString errorString() const { return m_error; }
+
+    // A fresh temporary name beside path: ".vesk~" + the file name + "." + eight random
+    // characters out of 0-9 and a-z. A job file ends in ".conf", ".files" or ".exclude", and a
+    // user's file does not start so, so the start-up clean-up can tell these apart.
+    static QString temporaryPathFor(const QString &path);
+    static bool isTemporaryName(const QString &fileName);
 
 private:
     QString m_path;
