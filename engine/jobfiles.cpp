@@ -88,9 +88,10 @@ JobFiles::SaveResult SaveJobFiles(const QString &oldName, const BackupJob &job)
     }
 
     const QString folder = BinPath + u"conf/"_s;
-    // An earlier save that could not be finished goes first: the plan below replaces its own.
-    if (!SaveJournal::finishPending(folder))
-        return JobFiles::SaveResult::WriteFailed;
+    // An earlier save that could not be finished is tried once more first. This save's plan
+    // takes the place of its plan either way, so that a file that cannot be replaced blocks no
+    // later save; what it had not done yet leaves at worst old files beside new ones.
+    SaveJournal::finishPending(folder);
 
     SaveJournal journal(folder);
     std::array<std::unique_ptr<StagedFile>, 3> staged;

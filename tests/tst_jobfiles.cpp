@@ -1,10 +1,12 @@
 #include "engine/jobfiles.h"
 #include "engine/module1.h"
+#include "engine/saverecovery.h"
 #include "tests/support/basefolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -172,6 +174,53 @@ private Q_SLOTS:
                  (QStringList { "Vecchio.conf", "Vecchio.exclude", "Vecchio.files" }));
         for (const QString &suffix : JobFiles::suffixes)
             QCOMPARE(base.readBytes(u"conf/Vecchio"_s + suffix), QByteArray("old\r"));
+    }
+
+    // On a file system that ignores letter case, "casa.conf" and "Casa.conf" are one file; a
+    // hard link gives the same device and inode here. The old spelling must not be removed,
+    // since it is the new file, and the new spelling ends up holding the new job.
+    void caseOnlyRenameKeepsTheOneFile()
+    {
+        BaseFolder base;
+        for (const QString &suffix : JobFiles::suffixes) {
+            base.writeBytes(u"conf/casa"_s + suffix, "old\r");
+            QCOMPARE(::link(QFile::encodeName(base.filePath(u"conf/casa"_s + suffix)).constData(),
+                            QFile::encodeName(base.filePath(u"conf/Casa"_s + suffix)).constData()),
+                     0);
+        }
+        QCOMPARE(SaveJobFiles(QStringLiteral("casa"), job("Casa")), JobFiles::SaveResult::Saved);
+
+        QCOMPARE(confEntries(),
+                 (QStringList { "Casa.conf", "Casa.exclude", "Casa.files", "casa.conf",
+                                "casa.exclude", "casa.files" }));
+        QCOMPARE(base.readBytes(u"conf/Casa.conf"_s), QByteArray("ORARI=21:30\rEMAIL=\r"));
+        QCOMPARE(base.readBytes(u"conf/Casa.files"_s), QByteArray());
+    }
+
+    // A new file that cannot take its place (a folder holds its name) stops the save before
+    // any old file goes; the next start finishes it once the way is clear.
+    void stuckSaveLosesNothingAndIsFinishedAtTheNextStart()
+    {
+        BaseFolder base;
+        for (const QString &suffix : JobFiles::suffixes)
+            base.writeBytes(u"conf/Casa"_s + suffix, "old\r");
+        base.writeBytes(u"conf/Ufficio.conf/dentro"_s, "x");
+
+        QCOMPARE(SaveJobFiles(QStringLiteral("Casa"), job("Ufficio")),
+                 JobFiles::SaveResult::Incomplete);
+        for (const QString &suffix : JobFiles::suffixes)
+            QCOMPARE(base.readBytes(u"conf/Casa"_s + suffix), QByteArray("old\r"));
+        QCOMPARE(base.readBytes(u"conf/Ufficio.files"_s), QByteArray());
+        QVERIFY(base.exists(u"conf/Ufficio.exclude"_s));
+
+        // Still in the way at a start: the save waits, with the files it needs.
+        SaveRecovery::run(Module1::BinPath + u"conf/"_s);
+        QCOMPARE(confEntries().filter(u".vesk~"_s).size(), 2);
+        QVERIFY(QDir(base.filePath(u"conf/Ufficio.conf"_s)).removeRecursively());
+        SaveRecovery::run(Module1::BinPath + u"conf/"_s);
+        QCOMPARE(confEntries(),
+                 (QStringList { "Ufficio.conf", "Ufficio.exclude", "Ufficio.files" }));
+        QCOMPARE(base.readBytes(u"conf/Ufficio.conf"_s), QByteArray("ORARI=21:30\rEMAIL=\r"));
     }
 
     void deleteRemovesOnlyTheNamedJob()

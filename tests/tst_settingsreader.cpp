@@ -2,6 +2,7 @@
 #include "engine/settingsfile.h"
 #include "engine/windowaccess.h"
 #include "platform/platform.h"
+#include "platform/stagedfile.h"
 #include "tests/support/basefolder.h"
 #include "tests/support/recordingconsole.h"
 #include "tests/support/recordingmessagebox.h"
@@ -218,6 +219,31 @@ private Q_SLOTS:
         QCOMPARE(settings(), read);
         QCOMPARE(fields(), read);
         QVERIFY(m_messages.texts().isEmpty());
+    }
+
+    // What saves killed before their renames leave: a staged settings file (with a password in
+    // it) and a staged job file. The start removes them before it reads; the user's own file
+    // beside them stays.
+    void leftoversOfKilledSavesGoBeforeReading()
+    {
+        BaseFolder base;
+        QCOMPARE(SettingsFile::save({ u"segreto"_s, u"127.0.0.33"_s, u"mario"_s }).status,
+                 SettingsFile::Status::Saved);
+        for (const auto &[path, bytes] :
+             { std::pair { SettingsFile::path(), "PASSWaltro\rINDIR127.0.0.34\rUSERNluigi\r" },
+               std::pair { base.filePath(u"conf/Casa.conf"_s), "ORARI=21:30\rEMAIL=\r" } }) {
+            StagedFile staged(path);
+            QVERIFY(staged.write(bytes));
+            staged.release();
+        }
+        base.writeBytes(u"conf/appunti.txt"_s, "mio");
+        QCOMPARE(QDir(base.filePath(u"conf"_s)).entryList(QDir::Files | QDir::Hidden).size(), 4);
+
+        Module1::LeggiINI();
+
+        QCOMPARE(settings(), (QStringList { u"segreto"_s, u"127.0.0.33"_s, u"mario"_s }));
+        QCOMPARE(QDir(base.filePath(u"conf"_s)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList { u"appunti.txt"_s, u"cf.pem"_s }));
     }
 
     void garbageDoesNoHarm_data()
