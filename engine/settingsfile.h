@@ -29,7 +29,8 @@ public:
         // A value holds a character that Windows-1252 cannot store, or a line end: nothing was
         // written.
         Unstorable,
-        // The file could not be written; an earlier file is left as it was.
+        // The file could not be written; an earlier file is left as it was. (Rarely: it was
+        // replaced, but could not be put on the disk for certain.)
         WriteFailed,
     };
 

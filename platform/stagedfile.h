@@ -25,7 +25,9 @@ public:
 
     // Writes the whole content to the temporary file, syncs it to the disk and closes it.
     bool write(const QByteArray &content);
-    // Replaces the file at path() with the written content, and syncs the folder.
+    // Replaces the file at path() with the written content, and syncs the folder. False when
+    // the rename failed (the file at path() is unchanged) or, rarely, when the folder could not
+    // be synced (the new file is in place but may not outlast a power cut).
     bool commit();
     void discard();
     // Leaves the written temporary file to whoever renames it later.

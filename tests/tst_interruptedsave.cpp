@@ -69,10 +69,12 @@ private:
             base.writeBytes(u"conf/"_s + it.key(), it.value());
     }
 
+    enum class Outcome { Completed, Killed, Failed };
+
     // Runs savestep on the base folder, under strace when a system call is named: killed at its
-    // killPoint-th call of it. True when the save completed, false when it was killed.
-    bool runSave(const BaseFolder &base, const QString &kind, const QString &syscall = {},
-                 int killPoint = 0)
+    // killPoint-th call of it.
+    Outcome runSave(const BaseFolder &base, const QString &kind, const QString &syscall = {},
+                    int killPoint = 0)
     {
         QProcess save;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -93,15 +95,15 @@ private:
             save.kill();
             save.waitForFinished(runTimeoutMs);
             qWarning() << "savestep did not end" << syscall << killPoint;
-            return false;
+            return Outcome::Failed;
         }
         if (save.exitStatus() == QProcess::NormalExit && save.exitCode() == 0)
-            return true;
-        // Anything but a kill is a fault of the save itself.
-        if (save.exitStatus() != QProcess::CrashExit)
-            qWarning() << "savestep failed" << syscall << killPoint << save.exitCode()
-                       << save.readAllStandardError();
-        return false;
+            return Outcome::Completed;
+        if (save.exitStatus() == QProcess::CrashExit)
+            return Outcome::Killed;
+        qWarning() << "savestep failed" << syscall << killPoint << save.exitCode()
+                   << save.readAllStandardError();
+        return Outcome::Failed;
     }
 
     static bool holdsTemporaryFiles(const Folder &folder)
@@ -137,7 +139,7 @@ private Q_SLOTS:
             BaseFolder base;
             store(base);
             before = confFolder();
-            QVERIFY(runSave(base, kind));
+            QCOMPARE(runSave(base, kind), Outcome::Completed);
             after = confFolder();
         }
         QVERIFY(before != after);
@@ -153,7 +155,11 @@ private Q_SLOTS:
                 QVERIFY2(killPoint <= maximumKillPoint, qPrintable(syscall));
                 BaseFolder base;
                 store(base);
-                if (runSave(base, kind, syscall, killPoint))
+                if (QTest::currentTestFailed())
+                    return;
+                const Outcome outcome = runSave(base, kind, syscall, killPoint);
+                QVERIFY(outcome != Outcome::Failed);
+                if (outcome == Outcome::Completed)
                     break;
                 ++kills;
                 const Folder killed = confFolder();
