@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts VeskAgent, or runs every test.
 #   ./vesk.sh start   build the agent and start it
-#   ./vesk.sh test    build with sanitizers and run every test
+#   ./vesk.sh test    build with sanitizers and run every test; build every target in
+#                     Release as well
 # Both install what is missing first (Debian 12; installing needs root).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -37,6 +38,9 @@ test)
     install_missing
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON
     cmake --build build/test -j "$jobs"
+    # Every target once more as users build it, optimised: some faults show only there.
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_BENCH=ON
+    cmake --build build/release -j "$jobs"
     cd build/test
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
     ;;

@@ -13,6 +13,8 @@ using namespace Qt::StringLiterals;
 using Field = SettingsFile::Field;
 using Status = SettingsFile::Status;
 
+Q_DECLARE_METATYPE(SettingsFile::Values)
+
 // "conf/cf.pem" as bytes on disk: its lines, its encoding, its permissions, and what a refused
 // or failed save leaves behind.
 class TestSettingsFile : public QObject
@@ -183,8 +185,6 @@ private Q_SLOTS:
         QCOMPARE(confEntries(), QStringList { u"cf.pem"_s });
     }
 };
-
-Q_DECLARE_METATYPE(SettingsFile::Values)
 
 QTEST_GUILESS_MAIN(TestSettingsFile)
 #include "tst_settingsfile.moc"
