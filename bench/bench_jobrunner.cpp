@@ -4,6 +4,7 @@
 #include "platform/commandrunner.h"
 #include "platform/platform.h"
 #include "tests/support/basefolder.h"
+#include "tests/support/loopbackaddress.h"
 #include "tests/support/recordingconsole.h"
 #include "tests/support/recordingmessagebox.h"
 #include "tests/support/testappliance.h"
@@ -27,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString benchAddress = u"127.0.0.90"_s;
+const QString benchAddress = LoopbackAddress::pickFree();
 const QString job = u"Bench"_s;
 
 struct Figures

@@ -72,7 +72,7 @@ void JobRunner::run()
                                                       passwordEnvironment(),
                                                       true });
 
-    Pause::sleepMs(pauseBeforeLogNoticeMs);
+    Platform::pause().sleepMs(pauseBeforeLogNoticeMs);
     console.WwW().load(noticeUrl(QStringLiteral("slog.php"),
                                  u"PC="_s + encoded(m_host) + u"&JOB="_s + encoded(m_job)
                                      + u"&EMAIL="_s + encoded(m_email)));

@@ -1,9 +1,10 @@
 #pragma once
 
-// Holds the agent for a while as a blocking sleep would, but lets the windows paint meanwhile;
-// user input waits until the pause is over.
+// Holds the agent for a while, as a sleep of its thread would; tests put a pause of their own in
+// its place.
 class Pause
 {
 public:
-    static void sleepMs(int milliseconds);
+    virtual ~Pause() = default;
+    virtual void sleepMs(int milliseconds) = 0;
 };

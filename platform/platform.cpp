@@ -1,13 +1,16 @@
 #include "platform/platform.h"
 
+#include "platform/eventlooppause.h"
 #include "platform/systemclock.h"
 
 #include <QtGlobal>
 
 namespace {
 SystemClock systemClock;
+EventLoopPause eventLoopPause;
 
 Clock *currentClock = nullptr;
+Pause *currentPause = nullptr;
 MessageBox *currentMessageBox = nullptr;
 BrowserOpener *currentBrowser = nullptr;
 
@@ -27,6 +30,11 @@ Clock &Platform::clock()
     return currentClock ? *currentClock : systemClock;
 }
 
+Pause &Platform::pause()
+{
+    return currentPause ? *currentPause : eventLoopPause;
+}
+
 MessageBox &Platform::messageBox()
 {
     return installed(currentMessageBox, "message box");
@@ -40,6 +48,11 @@ BrowserOpener &Platform::browser()
 void Platform::setClock(Clock *clock)
 {
     currentClock = clock;
+}
+
+void Platform::setPause(Pause *pause)
+{
+    currentPause = pause;
 }
 
 void Platform::setMessageBox(MessageBox *messageBox)

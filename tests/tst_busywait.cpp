@@ -32,7 +32,7 @@ private Q_SLOTS:
         QTest::newRow("child program") << Wait([] {
             CommandRunner::run({ u"sleep"_s, { u"0.6"_s }, {}, {} });
         });
-        QTest::newRow("pause") << Wait([] { Pause::sleepMs(600); });
+        QTest::newRow("pause") << Wait([] { Platform::pause().sleepMs(600); });
     }
 
     void waitsKeepTimersAndHoldInput()

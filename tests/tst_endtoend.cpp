@@ -2,6 +2,7 @@
 #include "engine/jobrunner.h"
 #include "engine/module1.h"
 #include "tests/support/basefolder.h"
+#include "tests/support/loopbackaddress.h"
 #include "tests/support/runstandins.h"
 #include "tests/support/testappliance.h"
 
@@ -16,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString applianceAddress = u"127.0.0.23"_s;
+const QString applianceAddress = LoopbackAddress::pickFree();
 
 void writeFile(const QString &path, const QByteArray &content)
 {
@@ -60,11 +61,14 @@ private:
                    pc + u"&JOB=Casa%20e%20Caff%C3%A8&EMAIL=tizio%2Bvesk%40posta.it"_s } };
     }
 
-    // A run to its end, the slog.php request included, which DojoB leaves on its way.
+    // A run to its end, the slog.php request included, which DojoB leaves on its way; its pause
+    // before the log notice, a full second, returns at once.
     void runJob()
     {
+        m_run.pause.clear();
         Module1::DojoB(m_job);
         QVERIFY(m_run.console.WwW().waitForLoad(10000));
+        QCOMPARE(m_run.pause.requestedMs(), QList<int> { 1000 });
     }
 
     // The job as the job editor stores it: folders end in "/".

@@ -4,6 +4,7 @@
 #include "platform/cp1252codec.h"
 #include "platform/textfile.h"
 #include "tests/support/basefolder.h"
+#include "tests/support/loopbackaddress.h"
 #include "tests/support/runstandins.h"
 #include "tests/support/testappliance.h"
 
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -25,12 +27,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The appliance of this test, and the address of its plain web servers.
-const QString applianceAddress = u"127.0.0.21"_s;
-const QString noticeAddress = u"127.0.0.22"_s;
+const QString applianceAddress = LoopbackAddress::pickFree();
+const QString noticeAddress = LoopbackAddress::pickFree();
 
 // Stands in for rsync: each invocation records, in a folder of its own numbered from 1, its
 // arguments (NUL-separated), its working folder, RSYNC_PASSWORD when it is set and the moment it
-// started; then it prints out.N and err.N and exits with exit.N, as the test put them there.
+// started; then it prints out.N and err.N, records the moment it ends, and exits with exit.N, as
+// the test put them there.
 const QString standInRsync = uR"sh(#!/bin/bash
 records='%1'
 n=1
@@ -41,6 +44,7 @@ pwd -P >"$records/$n/cwd"
 if [ "${RSYNC_PASSWORD+set}" = set ]; then printf '%s' "$RSYNC_PASSWORD" >"$records/$n/password"; fi
 if [ -f "$records/out.$n" ]; then cat "$records/out.$n"; fi
 if [ -f "$records/err.$n" ]; then cat "$records/err.$n" >&2; fi
+date +%s%3N >"$records/$n/ended"
 exit "$(cat "$records/exit.$n" 2>/dev/null || echo 0)"
 )sh"_s;
 
@@ -50,6 +54,7 @@ struct Invocation
     QString workingFolder;
     std::optional<QString> password;
     qint64 startedMs = 0;
+    qint64 endedMs = 0;
 };
 
 QByteArray readAll(const QString &path)
@@ -222,15 +227,19 @@ private:
             if (QFileInfo::exists(folder + u"password"_s))
                 invocation.password = QString::fromUtf8(readAll(folder + u"password"_s));
             invocation.startedMs = readAll(folder + u"started"_s).trimmed().toLongLong();
+            invocation.endedMs = readAll(folder + u"ended"_s).trimmed().toLongLong();
             list.append(invocation);
         }
     }
 
-    // A run to its end, the slog.php request included, which DojoB leaves on its way.
+    // A run to its end, the slog.php request included, which DojoB leaves on its way; its pause
+    // before the log notice, a full second, returns at once.
     void runJob(const QString &job)
     {
+        m_run.pause.clear();
         Module1::DojoB(job);
         QVERIFY(m_run.console.WwW().waitForLoad(10000));
+        QCOMPARE(m_run.pause.requestedMs(), QList<int> { 1000 });
     }
 
     QList<TestAppliance::Request> notices(const QString &job, const QString &email) const
@@ -265,6 +274,7 @@ private Q_SLOTS:
         m_run.console.reset();
         m_run.messages.clear();
         m_run.messages.setOnShow({});
+        m_run.pause.clear();
         m_run.clock.set(4, 21, 30);
         m_appliance.clearRequests();
     }
@@ -565,6 +575,9 @@ private Q_SLOTS:
     // The notices reach a server that answers the old way, without a length, exactly once each.
     void noticesAreSentOnce()
     {
+        // The run takes the real pause.
+        Platform::setPause(nullptr);
+        const auto standInPauseBack = qScopeGuard([this] { Platform::setPause(&m_run.pause); });
         NoticeServer server(0);
         QVERIFY2(server.listen(noticeAddress), qPrintable(server.errorString()));
         Module1::IndirizzoIP = noticeAddress;
@@ -580,8 +593,8 @@ private Q_SLOTS:
         const QList<Invocation> calls = invocations();
         QCOMPARE(calls.size(), 2);
         // The appliance gets a moment to take in the uploaded log before it hears of it.
-        QVERIFY(server.requests().at(1).arrivedMs - calls.at(1).startedMs
-                >= JobRunner::pauseBeforeLogNoticeMs);
+        const qint64 afterUpload = server.requests().at(1).arrivedMs - calls.at(1).endedMs;
+        QVERIFY2(afterUpload >= 1000, qPrintable(QString::number(afterUpload)));
     }
 
     void backupWaitsForTheFolderNotice_data()
@@ -601,6 +614,7 @@ private Q_SLOTS:
 
         Module1::DojoB(u"Casa"_s);
 
+        QCOMPARE(m_run.pause.requestedMs(), QList<int> { 1000 });
         QVERIFY(QTest::qWaitFor([&] { return server.requests().size() >= 2; }, 5000));
         const NoticeServer::Request mkpc = server.requests().at(0);
         QVERIFY(mkpc.target.startsWith("/mkpc.php"));

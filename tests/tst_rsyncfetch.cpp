@@ -3,6 +3,7 @@
 #include "engine/rsyncfetch.h"
 #include "platform/platform.h"
 #include "tests/support/basefolder.h"
+#include "tests/support/loopbackaddress.h"
 #include "tests/support/recordingbrowser.h"
 #include "tests/support/recordingmessagebox.h"
 
@@ -22,8 +23,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto serverAddress = "127.0.0.31";
-const QString licenceUrl = u"http://127.0.0.31/licenza.html"_s;
+const QString serverAddress = LoopbackAddress::pickFree();
+const QString licenceUrl = u"http://"_s + serverAddress + u"/licenza.html"_s;
 const QString fetchMessage
     = u"L'intefaccia di gestione VeskAgent necessita del file binario Rsync \r"
       u"Premere ok per scaricarlo ora\r"
@@ -32,8 +33,7 @@ const QString fetchMessage
 int freePort()
 {
     QTcpServer probe;
-    return probe.listen(QHostAddress(QString::fromLatin1(serverAddress)), 0) ? probe.serverPort()
-                                                                             : 0;
+    return probe.listen(QHostAddress(serverAddress), 0) ? probe.serverPort() : 0;
 }
 
 int mode(const QString &path)
@@ -57,9 +57,7 @@ public:
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start(u"php"_s,
-                        { u"-S"_s,
-                          QString::fromLatin1(serverAddress) + u':' + QString::number(m_port),
-                          u"-t"_s, root });
+                        { u"-S"_s, serverAddress + u':' + QString::number(m_port), u"-t"_s, root });
     }
 
     ~WebServer()
@@ -73,7 +71,7 @@ public:
         for (int attempt = 0; attempt < 100 && m_process.state() != QProcess::NotRunning;
              ++attempt) {
             QTcpSocket socket;
-            socket.connectToHost(QString::fromLatin1(serverAddress), quint16(m_port));
+            socket.connectToHost(serverAddress, quint16(m_port));
             if (socket.waitForConnected(100))
                 return true;
             QTest::qWait(50);
@@ -83,8 +81,7 @@ public:
 
     QString url(const QString &path) const
     {
-        return u"http://"_s + QString::fromLatin1(serverAddress) + u':' + QString::number(m_port)
-            + path;
+        return u"http://"_s + serverAddress + u':' + QString::number(m_port) + path;
     }
 
 private:
@@ -123,7 +120,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        Module1::IndirizzoIP = QString::fromLatin1(serverAddress);
+        Module1::IndirizzoIP = serverAddress;
         // curl must reach the loopback server directly, with nothing but "-O" and the address.
         for (const char *proxy :
              { "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY" })
@@ -209,8 +206,7 @@ private Q_SLOTS:
         BaseFolder base;
         const QString binPath = useBaseFolderWithBlank(base);
         // Nothing listens on this port.
-        expectFetch(u"http://"_s + QString::fromLatin1(serverAddress) + u':'
-                        + QString::number(freePort()) + u"/rsync"_s,
+        expectFetch(u"http://"_s + serverAddress + u':' + QString::number(freePort()) + u"/rsync"_s,
                     sha256(m_program));
         for (int save = 1; save <= 2; ++save) {
             RsyncFetch::fetchIfMissing();

@@ -93,6 +93,7 @@ private Q_SLOTS:
         m_base = std::make_unique<BaseFolder>();
         m_base->installProgram(u"rsync"_s, standInRsync, true);
         m_run.messages.clear();
+        m_run.pause.clear();
     }
 
     void tableBounds()
@@ -292,6 +293,7 @@ private Q_SLOTS:
         JobListing::rebuild();
 
         QCOMPARE(tickAt(weekday, hour, minute), runs ? 2 : 0);
+        QCOMPARE(m_run.pause.requestedMs(), runs ? QList<int> { 1000 } : QList<int>());
         if (runs)
             QVERIFY(this->runs().constFirst().contains(u"--log-file=./log/Lunedi.doc"_s));
     }
