@@ -7,9 +7,13 @@
 #include "tests/support/recordingbrowser.h"
 #include "tests/support/recordingconsole.h"
 #include "tests/support/recordingmessagebox.h"
+#include "windows/desktop/desktopbrowseropener.h"
 #include "windows/frmmain.h"
 #include "windows/frmpref.h"
 
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -105,6 +109,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::newRow("stored address") << u"127.0.0.61"_s << u"http://127.0.0.61"_s;
         QTest::newRow("empty address") << QString() << u"http://"_s;
+        QTest::newRow("a blank and a [ stay") << u"127.0.0.61 [x"_s << u"http://127.0.0.61 [x"_s;
     }
 
     void applianceInterfaceOpensTheStoredAddress()
@@ -119,6 +124,35 @@ private Q_SLOTS:
         MyCocoaMenuItem(u"Interfaccia Appliance"_s, MyCocoaMenuItem::ApplianceInterface).trigger();
 
         QCOMPARE(m_browser.opened(), QStringList { url });
+    }
+
+    // What the desktop's browser is handed: a stand-in xdg-open, first on the path, records its
+    // arguments and opens nothing.
+    void desktopBrowserGetsTheAddressUnchanged()
+    {
+        QTemporaryDir bin;
+        const QString record = bin.filePath(u"opened"_s);
+        QFile script(bin.filePath(QString::fromLatin1(DesktopBrowserOpener::program)));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(
+            u"#!/bin/sh\nprintf '%s\\0' \"$@\" >'%1.part' && mv '%1.part' '%1'\n"_s.arg(record)
+                .toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+        DesktopBrowserOpener browser;
+        Platform::setBrowser(&browser);
+        const auto restoreBrowser = qScopeGuard([&] { Platform::setBrowser(&m_browser); });
+        Module1::IndirizzoIP = u"127.0.0.61 [x"_s;
+
+        MyCocoaMenuItem(u"Interfaccia Appliance"_s, MyCocoaMenuItem::ApplianceInterface).trigger();
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+        QFile opened(record);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(opened.readAll(), QByteArray("http://127.0.0.61 [x", 21));
     }
 
     void otherTagsDoNothing()

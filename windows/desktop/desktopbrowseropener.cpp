@@ -1,9 +1,9 @@
 #include "windows/desktop/desktopbrowseropener.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include <QProcess>
 
 void DesktopBrowserOpener::open(const QString &url)
 {
-    QDesktopServices::openUrl(QUrl(url));
+    // Detached: the agent does not wait for the browser, nor examine whether it opened.
+    QProcess::startDetached(QString::fromLatin1(program), { url });
 }
