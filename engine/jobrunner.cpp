@@ -2,9 +2,9 @@
 
 #include "engine/consoleview.h"
 #include "engine/module1.h"
+#include "engine/rsyncdestination.h"
 #include "engine/windowaccess.h"
 #include "platform/clock.h"
-#include "platform/commandrunner.h"
 #include "platform/folderlisting.h"
 #include "platform/hiddenwebview.h"
 #include "platform/messagebox.h"
@@ -55,22 +55,22 @@ void JobRunner::run()
         console.setTxtLogText(console.txtLogText() + u"Impossibile leggere "_s + path + u'\r');
     console.WwW().waitForLoad(folderNoticeWaitMs);
 
-    const CommandResult backup
-        = CommandRunner::run({ QString::fromLatin1(rsyncProgram), backupArguments(),
-                               Module1::BinPath, passwordEnvironment() });
-    if (backup.exitStatus != 0) {
-        console.setTxtLogText(console.txtLogText() + u"Errore : "_s
-                              + QString::number(backup.exitStatus) + u'\r' + commandText());
+    // A user name or an address that would make the destination an option, a remote shell or a
+    // local folder starts no rsync at all: neither the backup nor the upload of its log.
+    const bool destinationSafe
+        = RsyncDestination::unsafeFields(Module1::IndirizzoIP, Module1::Username).isEmpty();
+    const int backupStatus
+        = destinationSafe ? runRsync(backupArguments(), false).exitStatus : unsafeDestinationStatus;
+    if (backupStatus != 0) {
+        console.setTxtLogText(console.txtLogText() + u"Errore : "_s + QString::number(backupStatus)
+                              + u'\r' + commandText());
     }
 
     const QString logFile = u"./log/"_s + m_job + u".doc"_s;
     const QString logDestination
         = Module1::Username + u'@' + Module1::IndirizzoIP + u"::agent/"_s + m_host;
-    const CommandResult upload = CommandRunner::run({ QString::fromLatin1(rsyncProgram),
-                                                      { logFile, logDestination },
-                                                      Module1::BinPath,
-                                                      passwordEnvironment(),
-                                                      true });
+    const QString uploadOutput
+        = destinationSafe ? runRsync({ logFile, logDestination }, true).output : QString();
 
     Platform::pause().sleepMs(pauseBeforeLogNoticeMs);
     console.WwW().load(noticeUrl(QStringLiteral("slog.php"),
@@ -79,7 +79,17 @@ void JobRunner::run()
 
     console.setPwVisible(false);
     console.setPwEnabled(false);
-    console.setTxtLogText(console.txtLogText() + upload.output);
+    console.setTxtLogText(console.txtLogText() + uploadOutput);
+}
+
+CommandResult JobRunner::runRsync(QStringList arguments, bool mergeErrorOutput)
+{
+    // After the arguments that the appliance expects, which keep their order: rsync takes
+    // options after its operands too.
+    arguments << u"--contimeout="_s + QString::number(connectTimeoutSeconds)
+              << u"--timeout="_s + QString::number(ioTimeoutSeconds);
+    return CommandRunner::run({ QString::fromLatin1(rsyncProgram), arguments, Module1::BinPath,
+                                passwordEnvironment(), mergeErrorOutput });
 }
 
 void JobRunner::readJobFiles()
@@ -125,13 +135,15 @@ void JobRunner::readOptions(const QString &path)
         m_unreadable.append(path);
         return;
     }
+    // Blanks only: a tab or a no-break space belongs to the address.
+    static const QRegularExpression endBlanks(QStringLiteral("^ +| +$"));
     for (const QString &line : *lines) {
         if (line == u"WEEKD=1"_s)
             m_weekdaySuffix += u'/' + QString::number(Platform::clock().now().weekday);
         if (line == u"TWOWA"_s)
             ++m_deleteCount;
         if (line.startsWith(u"EMAIL="_s))
-            m_email = line.mid(6).trimmed();
+            m_email = line.mid(6).remove(endBlanks);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/testappliance.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -31,6 +32,17 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file below folder, as paths relative to it, sorted.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
 }
 
 } // namespace
@@ -175,6 +187,58 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_appliance.moduleFolder() + u'/' + m_host + u"/4"_s
                                    + sources.path()));
         QCOMPARE(m_appliance.requests(), notices());
+    }
+
+    // A user name or an address that rsync would read as an option or as a local destination:
+    // without the refusal, the job's folders were copied into its last folder on this disk, and
+    // the run ended with success.
+    void unsafeDestinationCopiesNothing_data()
+    {
+        QTest::addColumn<QString>("user"); // "{tmp}" stands for a temporary folder of the test's
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("noticesReachAppliance");
+
+        QTest::newRow("user name taken as an option")
+            << u"--rsh=touch {tmp}/x"_s << applianceAddress << true;
+        QTest::newRow("address that makes a local path")
+            << u"vesk"_s << applianceAddress + u"/x"_s << false;
+    }
+
+    void unsafeDestinationCopiesNothing()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, address);
+        QFETCH(bool, noticesReachAppliance);
+        BaseFolder base;
+        base.installProgram(u"rsync"_s, u"/usr/bin/rsync"_s, false);
+        QTemporaryDir sources;
+        QTemporaryDir scratch;
+        writeFile(sources.path() + u"/docs/a.txt"_s, "a");
+        writeFile(sources.path() + u"/photos/c.jpg"_s, "c");
+        saveJob(sources.path());
+        Module1::Username = user.replace(u"{tmp}"_s, scratch.path());
+        Module1::IndirizzoIP = address;
+        const QStringList sourceFiles = filesUnder(sources.path());
+        const QStringList baseEntries
+            = QDir(base.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        const QStringList moduleFiles = filesUnder(m_appliance.moduleFolder());
+
+        runJob();
+
+        QCOMPARE(m_run.console.txtLogText(),
+                 u"Errore : "_s + QString::number(JobRunner::unsafeDestinationStatus)
+                     + u"\r./rsync -z -p -g --stats --log-file=./log/"_s + m_job
+                     + u".doc -R -r -t -p --exclude-from=./conf/"_s + m_job + u".exclude \""_s
+                     + sources.path() + u"/docs/\" \""_s + sources.path() + u"/photos/\" "_s
+                     + destination() + u"/4 --delete"_s);
+        // No copy here, not even a log of one, and nothing on the appliance.
+        QCOMPARE(filesUnder(sources.path()), sourceFiles);
+        QCOMPARE(QDir(base.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), baseEntries);
+        QCOMPARE(filesUnder(base.filePath(u"log"_s)), QStringList());
+        QCOMPARE(filesUnder(scratch.path()), QStringList());
+        QCOMPARE(filesUnder(m_appliance.moduleFolder()), moduleFiles);
+        if (noticesReachAppliance)
+            QCOMPARE(m_appliance.requests(), notices());
     }
 };
 

@@ -46,7 +46,7 @@ constexpr auto startUpReportVariable = "VESK_START_UP_REPORT";
 // prints a line.
 const QString standInRsync = u"#!/bin/sh\n"
                              u"echo \"$*\" >> runs\n"
-                             u"if [ $# -eq 2 ]; then printf 'upload ok'; else sleep 0.6; fi\n"_s;
+                             u"case $1 in ./log/*) printf 'upload ok';; *) sleep 0.6;; esac\n"_s;
 
 const QByteArray casaConf = "ORARI=21:30\rWEEKD=1\rLUNED\rMERCO\rDOMEN\rTWOWA\rEMAIL=\r";
 const QString casaRow = u"Casa|(Alle 21:30 di Lun,Mer,Dom)[]"_s;

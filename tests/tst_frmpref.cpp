@@ -188,6 +188,10 @@ private Q_SLOTS:
             << QByteArray("PASSWs3gret\xE8\rINDIR127.0.0.36\rUSERNmario\r");
         QTest::newRow("empty fields")
             << QString() << QString() << QString() << QByteArray("PASSW\rINDIR\rUSERN\r");
+        // rsync fails on these and says so; only a "-" at the start, a ":" or a "/" is refused.
+        QTest::newRow("blanks, a - inside, an @")
+            << u" 127.0.0.36 x"_s << u" -mario@casa"_s << u"-p:/w"_s
+            << QByteArray("PASSW-p:/w\rINDIR 127.0.0.36 x\rUSERN -mario@casa\r");
     }
 
     void salva()
@@ -222,8 +226,8 @@ private Q_SLOTS:
         // Records the destination of each rsync run and the password it was given.
         base.installProgram(u"rsync"_s,
                             u"#!/bin/sh\n"
-                            u"for last; do :; done\n"
-                            u"printf '%s %s\\n' \"$last\" \"$RSYNC_PASSWORD\" >> runs\n"_s,
+                            u"for a; do case $a in *::agent/*) destination=$a;; esac; done\n"
+                            u"printf '%s %s\\n' \"$destination\" \"$RSYNC_PASSWORD\" >> runs\n"_s,
                             true);
         RecordingConsole console;
         WindowAccess::setConsole([&]() -> ConsoleView & { return console; });
@@ -317,6 +321,58 @@ private Q_SLOTS:
         QCOMPARE(Module1::Username, u"vecchio"_s);
         // Back on screen, so that the value can be corrected.
         QVERIFY(window().isVisible());
+    }
+
+    void unsafeForRsyncChangesNothing_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QStringList>("faults"); // the message's lines between the two fixed ones
+
+        const QString address
+            = u"Il campo IP Appliance non può iniziare con \"-\" né contenere \":\" o \"/\""_s;
+        const QString user
+            = u"Il campo Username Agent non può iniziare con \"-\" né contenere \":\" o \"/\""_s;
+        QTest::newRow("user name that begins with -")
+            << u"127.0.0.36"_s << u"--rsh=touch /tmp/x"_s << QStringList { user };
+        QTest::newRow("user name with :") << u"127.0.0.36"_s << u"a:b"_s << QStringList { user };
+        QTest::newRow("user name with /") << u"127.0.0.36"_s << u"a/b"_s << QStringList { user };
+        QTest::newRow("address that begins with -")
+            << u"-127.0.0.36"_s << u"mario"_s << QStringList { address };
+        QTest::newRow("address with / and user name with :")
+            << u"127.0.0.36/x"_s << u"mario:"_s << QStringList { address, user };
+        QTest::newRow("address with :")
+            << u"127.0.0.36:873"_s << u"mario"_s << QStringList { address };
+    }
+
+    void unsafeForRsyncChangesNothing()
+    {
+        QFETCH(QString, ip);
+        QFETCH(QString, user);
+        QFETCH(QStringList, faults);
+        // No rsync in the base folder and no "bin/": "Salva" would fetch the one and make the
+        // other.
+        BaseFolder base;
+        base.writeBytes(u"conf/cf.pem"_s, "PASSWvecchia\rINDIR127.0.0.35\rUSERNvecchio\r");
+        fill(ip, user, u"segreto"_s);
+        m_browser = RecordingBrowser();
+        m_messages.setOnShow([](const QString &) { QVERIFY(!window().isVisible()); });
+
+        save();
+
+        QCOMPARE(m_messages.texts(),
+                 QStringList { u"Impostazioni non salvate\r"_s + faults.join(u'\r')
+                               + u"\rLe impostazioni in uso non sono cambiate"_s });
+        QCOMPARE(base.readBytes(u"conf/cf.pem"_s),
+                 QByteArray("PASSWvecchia\rINDIR127.0.0.35\rUSERNvecchio\r"));
+        QCOMPARE(Module1::Password, u"vecchia"_s);
+        QCOMPARE(Module1::IndirizzoIP, u"127.0.0.35"_s);
+        QCOMPARE(Module1::Username, u"vecchio"_s);
+        QCOMPARE(folders(), (QStringList { u"conf"_s, u"log"_s }));
+        QVERIFY(!base.exists(u"rsync"_s));
+        QVERIFY(m_browser.opened().isEmpty());
+        QVERIFY(window().isVisible());
+        QCOMPARE(control<QLineEdit>("TxtUser")->text(), user);
     }
 
     void writeFailureIsToldAndTheValuesHold()

@@ -10,10 +10,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -75,6 +77,9 @@ QString missingFolderMessage(const QString &job, const QString &folder)
         + u"\rNon esiste più in quella posizione\re non sarà backuppata"_s;
 }
 
+// rsync's own bounds at their documented defaults, after the arguments of both runs.
+const QStringList rsyncBounds { u"--contimeout=30"_s, u"--timeout=60"_s };
+
 QStringList backupArguments(const QString &job, const QStringList &sources,
                             const QString &destination, int deletes)
 {
@@ -86,7 +91,12 @@ QStringList backupArguments(const QString &job, const QStringList &sources,
     arguments.append(destination);
     for (int i = 0; i < deletes; ++i)
         arguments.append(u"--delete"_s);
-    return arguments;
+    return arguments + rsyncBounds;
+}
+
+QStringList uploadArguments(const QString &job, const QString &destination)
+{
+    return QStringList { u"./log/"_s + job + u".doc"_s, destination } + rsyncBounds;
 }
 
 QByteArray randomBytes(quint32 seed, int size, const QByteArray &alphabet = QByteArray())
@@ -305,6 +315,9 @@ private Q_SLOTS:
             << QByteArray("ORARI=21:30\rEMAIL=\r") << 3 << QString() << 0 << QString();
         QTest::newRow("blanks around the address") << QByteArray("EMAIL=  tizio@posta.it \r") << 3
                                                    << QString() << 0 << u"tizio%40posta.it"_s;
+        QTest::newRow("a tab and a no-break space are no blanks")
+            << QByteArray("EMAIL= \ta@b.it\xA0 \r") << 3 << QString() << 0
+            << u"%09a%40b.it%C2%A0"_s;
         QTest::newRow("the last EMAIL line holds")
             << QByteArray("EMAIL=a@b.it\rTWOWA\rEMAIL=c@d.it\r") << 3 << QString() << 1
             << u"c%40d.it"_s;
@@ -333,7 +346,7 @@ private Q_SLOTS:
         QCOMPARE(calls.at(0).arguments,
                  backupArguments(u"Casa"_s, { src(u"a"_s) }, destination() + suffix, deletes));
         // The log goes to the computer's folder, never to a weekday's.
-        QCOMPARE(calls.at(1).arguments, (QStringList { u"./log/Casa.doc"_s, destination() }));
+        QCOMPARE(calls.at(1).arguments, uploadArguments(u"Casa"_s, destination()));
         QCOMPARE(m_appliance.requests(), notices(u"Casa"_s, email));
     }
 
@@ -496,8 +509,7 @@ private Q_SLOTS:
         const QList<Invocation> calls = invocations();
         QCOMPARE(calls.size(), 2);
         QCOMPARE(calls.at(0).arguments, backupArguments(job, { folder }, destination(), 0));
-        QCOMPARE(calls.at(1).arguments,
-                 (QStringList { u"./log/"_s + job + u".doc"_s, destination() }));
+        QCOMPARE(calls.at(1).arguments, uploadArguments(job, destination()));
         QCOMPARE(m_run.console.txtLogText(),
                  u"Errore : 1\r./rsync -z -p -g --stats --log-file=./log/"_s + job
                      + u".doc -R -r -t -p --exclude-from=./conf/"_s + job + u".exclude \""_s
@@ -565,7 +577,7 @@ private Q_SLOTS:
         QCOMPARE(calls.at(0).arguments.mid(0, 10),
                  backupArguments(u"Casa"_s, {}, {}, 0).mid(0, 10));
         QVERIFY(calls.at(0).arguments.size() >= 11);
-        QCOMPARE(calls.at(1).arguments, (QStringList { u"./log/Casa.doc"_s, destination() }));
+        QCOMPARE(calls.at(1).arguments, uploadArguments(u"Casa"_s, destination()));
         const QList<TestAppliance::Request> requests = m_appliance.requests();
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.at(0), notices(u"Casa"_s, {}).at(0));
@@ -633,6 +645,105 @@ private Q_SLOTS:
             QVERIFY2(started - mkpc.answeredMs < 1000,
                      qPrintable(QString::number(started - mkpc.answeredMs)));
         }
+    }
+
+    // A user name or an address that would turn rsync's destination into an option, a remote
+    // shell or a local folder: no rsync at all, the error line, and the two notices as usual.
+    void unsafeDestinationStartsNoRsync_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("noticePath"); // where the notices go on noticeAddress
+
+        QTest::newRow("user name that begins with -")
+            << u"--rsh=touch /tmp/x"_s << noticeAddress << QByteArray();
+        QTest::newRow("user name with :") << u"vesk:x"_s << noticeAddress << QByteArray();
+        QTest::newRow("user name with /") << u"vesk/x"_s << noticeAddress << QByteArray();
+        QTest::newRow("address with :") << u"vesk"_s << noticeAddress + u":80"_s << QByteArray();
+        QTest::newRow("address with /") << u"vesk"_s << noticeAddress + u"/x"_s << QByteArray("/x");
+    }
+
+    void unsafeDestinationStartsNoRsync()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, address);
+        QFETCH(QByteArray, noticePath);
+        NoticeServer server(0);
+        QVERIFY2(server.listen(noticeAddress), qPrintable(server.errorString()));
+        Module1::Username = user;
+        Module1::IndirizzoIP = address;
+        writeJob(u"Casa"_s, "WEEKD=1\rEMAIL=a@b.it\r", lines({ src(u"a"_s) }));
+        setStandIn(1, 0, "backup\n");
+        setStandIn(2, 0, "upload\n");
+
+        Module1::DojoB(u"Casa"_s);
+
+        QVERIFY(invocations().isEmpty());
+        QCOMPARE(m_run.console.txtLogText(),
+                 u"Errore : "_s + QString::number(JobRunner::unsafeDestinationStatus)
+                     + u"\r./rsync -z -p -g --stats --log-file=./log/Casa.doc -R -r -t -p "
+                       "--exclude-from=./conf/Casa.exclude \""_s
+                     + src(u"a"_s) + u"\" "_s + destination() + u"/4"_s);
+        QVERIFY(!m_run.console.txtLogText().contains(Module1::Password));
+        QVERIFY(!m_run.console.pwVisible());
+        QVERIFY(!m_run.console.pwEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return server.requests().size() >= 2; }, 10000));
+        QCOMPARE(server.targets(),
+                 (QByteArrayList { noticePath + "/mkpc.php?" + pc().toLatin1(),
+                                   noticePath + "/slog.php?" + pc().toLatin1()
+                                       + "&JOB=Casa&EMAIL=a%40b.it" }));
+    }
+
+    // An appliance that takes the connection on port 873 and never says a word: rsync's own
+    // bound ends the backup and then the log upload, and the run goes on to its end.
+    void stalledApplianceEndsBothRuns()
+    {
+        QTcpServer silent;
+        QVERIFY2(silent.listen(QHostAddress(noticeAddress), 873), qPrintable(silent.errorString()));
+        QList<QTcpSocket *> connections;
+        int accepted = 0;
+        QObject::connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+            while (QTcpSocket *socket = silent.nextPendingConnection()) {
+                connections.append(socket);
+                ++accepted;
+            }
+        });
+        // Should rsync not bound its wait, the listener hangs up after a while, so that the
+        // test fails rather than waits.
+        QTimer::singleShot(30000, &silent, [&] {
+            qDeleteAll(connections);
+            connections.clear();
+            silent.close();
+        });
+        NoticeServer notices(0);
+        QVERIFY2(notices.listen(noticeAddress), qPrintable(notices.errorString()));
+        Module1::IndirizzoIP = noticeAddress;
+        m_base->installProgram(u"rsync"_s, u"/usr/bin/rsync"_s, false);
+        writeJob(u"Casa"_s, "EMAIL=a@b.it\r", lines({ src(u"a"_s) }));
+        const QScopedValueRollback connectBound(JobRunner::connectTimeoutSeconds, 1);
+        const QScopedValueRollback ioBound(JobRunner::ioTimeoutSeconds, 1);
+        QElapsedTimer elapsed;
+        elapsed.start();
+
+        Module1::DojoB(u"Casa"_s);
+
+        // rsync notices a silence within one and a half times its bound, rounded up to seconds.
+        QVERIFY2(elapsed.elapsed() < 15000, qPrintable(QString::number(elapsed.elapsed())));
+        // Both runs reached the listener and stalled there.
+        QCOMPARE(accepted, 2);
+        // rsync's status for a timeout in data send/receive, then the upload's own account.
+        const QString errorLine = u"Errore : 30\r./rsync -z -p -g --stats "
+                                  "--log-file=./log/Casa.doc -R -r -t -p "
+                                  "--exclude-from=./conf/Casa.exclude \""_s
+            + src(u"a"_s) + u"\" "_s + destination();
+        const QString log = m_run.console.txtLogText();
+        QVERIFY2(log.startsWith(errorLine), qPrintable(log));
+        QVERIFY2(log.mid(errorLine.size()).contains(u"(code 30)"_s), qPrintable(log));
+        QVERIFY(QTest::qWaitFor([&] { return notices.requests().size() >= 2; }, 10000));
+        QCOMPARE(notices.targets(),
+                 (QByteArrayList { "/mkpc.php?" + pc().toLatin1(),
+                                   "/slog.php?" + pc().toLatin1() + "&JOB=Casa&EMAIL=a%40b.it" }));
+        QVERIFY(!m_run.console.pwVisible());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "windows/frmpref.h"
 
 #include "engine/module1.h"
+#include "engine/rsyncdestination.h"
 #include "engine/rsyncfetch.h"
 #include "platform/commandrunner.h"
 #include "platform/messagebox.h"
@@ -181,6 +182,14 @@ void FrmPref::hide()
 void FrmPref::CmdSave_Action()
 {
     setVisible(false);
+    const QList<SettingsFile::Field> unsafe
+        = RsyncDestination::unsafeFields(m_txtIP->text(), m_txtUser->text());
+    if (!unsafe.isEmpty()) {
+        // Nothing is prepared, fetched or stored; the window comes back for the correction.
+        Platform::messageBox().show(unsafeMessage(unsafe));
+        show();
+        return;
+    }
     for (const QString &folder : { u"log/"_s, u"bin/"_s, u"conf/"_s })
         CommandRunner::run({ u"mkdir"_s, { u"-p"_s, Module1::BinPath + folder }, {}, {} });
     RsyncFetch::fetchIfMissing();
@@ -210,6 +219,15 @@ void FrmPref::storeSettings()
             + u"\rLe nuove impostazioni restano in uso fino alla chiusura di VeskAgent, "
               u"ma il file delle impostazioni non è stato modificato"_s);
     }
+}
+
+QString FrmPref::unsafeMessage(const QList<SettingsFile::Field> &fields)
+{
+    QString text = u"Impostazioni non salvate"_s;
+    for (const SettingsFile::Field field : fields)
+        text += u"\rIl campo "_s + fieldLabel(field)
+            + u" non può iniziare con \"-\" né contenere \":\" o \"/\""_s;
+    return text + u"\rLe impostazioni in uso non sono cambiate"_s;
 }
 
 QString FrmPref::unstorableMessage(const QList<SettingsFile::Field> &fields)

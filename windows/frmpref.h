@@ -35,6 +35,7 @@ private:
     FrmPref();
     void CreateControls();
     void storeSettings();
+    static QString unsafeMessage(const QList<SettingsFile::Field> &fields);
     static QString unstorableMessage(const QList<SettingsFile::Field> &fields);
 
     QLineEdit *m_txtIP = nullptr;
