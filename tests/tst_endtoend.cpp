@@ -225,18 +225,18 @@ private Q_SLOTS:
 
         runJob();
 
-        QCOMPARE(m_run.console.txtLogText(),
-                 u"Errore : "_s + QString::number(JobRunner::unsafeDestinationStatus)
-                     + u"\r./rsync -z -p -g --stats --log-file=./log/"_s + m_job
-                     + u".doc -R -r -t -p --exclude-from=./conf/"_s + m_job + u".exclude \""_s
-                     + sources.path() + u"/docs/\" \""_s + sources.path() + u"/photos/\" "_s
-                     + destination() + u"/4 --delete"_s);
         // No copy here, not even a log of one, and nothing on the appliance.
         QCOMPARE(filesUnder(sources.path()), sourceFiles);
         QCOMPARE(QDir(base.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), baseEntries);
         QCOMPARE(filesUnder(base.filePath(u"log"_s)), QStringList());
         QCOMPARE(filesUnder(scratch.path()), QStringList());
         QCOMPARE(filesUnder(m_appliance.moduleFolder()), moduleFiles);
+        QCOMPARE(m_run.console.txtLogText(),
+                 u"Errore : "_s + QString::number(JobRunner::unsafeDestinationStatus)
+                     + u"\r./rsync -z -p -g --stats --log-file=./log/"_s + m_job
+                     + u".doc -R -r -t -p --exclude-from=./conf/"_s + m_job + u".exclude \""_s
+                     + sources.path() + u"/docs/\" \""_s + sources.path() + u"/photos/\" "_s
+                     + destination() + u"/4 --delete"_s);
         if (noticesReachAppliance)
             QCOMPARE(m_appliance.requests(), notices());
     }
