@@ -138,11 +138,16 @@ int main(int argc, char **argv)
     };
     backupArguments += sources;
     backupArguments << destination << u"--delete"_s;
+    const QStringList bounds {
+        u"--contimeout="_s + QString::number(JobRunner::defaultConnectTimeoutSeconds),
+        u"--timeout="_s + QString::number(JobRunner::defaultIoTimeoutSeconds)
+    };
+    backupArguments += bounds;
     const QMap<QString, QString> environment { { u"RSYNC_PASSWORD"_s, Module1::Password } };
     const Command backup { u"./rsync"_s, backupArguments, Module1::BinPath, environment };
-    Command upload {
-        u"./rsync"_s, { u"./log/"_s + job + u".doc"_s, destination }, Module1::BinPath, environment
-    };
+    Command upload { u"./rsync"_s,
+                     QStringList { u"./log/"_s + job + u".doc"_s, destination } + bounds,
+                     Module1::BinPath, environment };
     upload.mergeErrorOutput = true;
 
     bool failed = false;
