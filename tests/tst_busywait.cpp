@@ -67,8 +67,8 @@ private Q_SLOTS:
         base.writeBytes(u"conf/Casa.files"_s, "/nonexistent-folder\r");
         RecordingConsole console;
         WindowAccess::setConsole([&]() -> ConsoleView & { return console; });
-        // The web view gets refused connections only.
-        Module1::IndirizzoIP = u"127.0.0.1:9"_s;
+        // Nothing listens there: the web view gets refused connections only.
+        Module1::IndirizzoIP = u"127.0.0.11"_s;
         RecordingMessageBox messages;
         Platform::setMessageBox(&messages);
         // A tick that falls while the run waits for rsync, and one while its message is open.
