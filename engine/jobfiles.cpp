@@ -1,6 +1,6 @@
 #include "engine/jobfiles.h"
 
-#include "engine/module1.h"
+#include "engine/jobformat.h"
 #include "engine/savejournal.h"
 #include "platform/cp1252codec.h"
 #include "platform/pathlookup.h"
@@ -15,16 +15,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool holdsLineEnd(const QString &value)
-{
-    return value.contains(u'\r') || value.contains(u'\n');
-}
-
 // The file's bytes, or nothing when a line cannot be stored as one Windows-1252 line.
 std::optional<QByteArray> encodeLines(const QStringList &lines)
 {
     for (const QString &line : lines) {
-        if (holdsLineEnd(line))
+        if (!JobFormat::storable(line))
             return std::nullopt;
     }
     return Cp1252Codec::encode(TextFile::joinLines(lines));
@@ -32,52 +27,15 @@ std::optional<QByteArray> encodeLines(const QStringList &lines)
 
 } // namespace
 
-QString JobFiles::path(const QString &name, const QString &suffix)
-{
-    return Module1::BinPath + u"conf/"_s + name + suffix;
-}
-
-QStringList JobFiles::confLines(const BackupJob &job)
-{
-    QStringList lines { u"ORARI="_s + job.Hour + u':' + job.Minute };
-    const std::array<std::pair<bool, const char *>, 9> flags { {
-        { job.ArchivePerWeekday, "WEEKD=1" },
-        { job.Monday, "LUNED" },
-        { job.Tuesday, "MARTE" },
-        { job.Wednesday, "MERCO" },
-        { job.Thursday, "GIOVE" },
-        { job.Friday, "VENER" },
-        { job.Saturday, "SABAT" },
-        { job.Sunday, "DOMEN" },
-        { job.RemoveDeleted, "TWOWA" },
-    } };
-    for (const auto &[set, line] : flags) {
-        if (set)
-            lines.append(QString::fromLatin1(line));
-    }
-    lines.append(u"EMAIL="_s + job.Email);
-    return lines;
-}
-
-QStringList JobFiles::folderLines(const QStringList &folders)
-{
-    QStringList lines;
-    for (const QString &folder : folders) {
-        if (!folder.isEmpty())
-            lines.append(folder);
-    }
-    return lines;
-}
-
 namespace Module1 {
 
 JobFiles::SaveResult SaveJobFiles(const QString &oldName, const BackupJob &job)
 {
     // Put in place in this order, so a reader never finds a .conf whose lists are not there yet.
     const std::array<std::pair<QString, QStringList>, 3> contents { {
-        { QStringLiteral(".files"), JobFiles::folderLines(job.Folders) },
-        { QStringLiteral(".exclude"), JobFiles::folderLines(job.Excludes) },
-        { QStringLiteral(".conf"), JobFiles::confLines(job) },
+        { JobFormat::filesSuffix, JobFormat::folderLines(job.Folders) },
+        { JobFormat::excludeSuffix, JobFormat::folderLines(job.Excludes) },
+        { JobFormat::confSuffix, JobFormat::confLines(job) },
     } };
     std::array<QByteArray, 3> bytes;
     for (std::size_t i = 0; i < contents.size(); ++i) {
@@ -87,7 +45,7 @@ JobFiles::SaveResult SaveJobFiles(const QString &oldName, const BackupJob &job)
         bytes[i] = *encoded;
     }
 
-    const QString folder = BinPath + u"conf/"_s;
+    const QString folder = JobFormat::confFolder();
     // An earlier save that could not be finished is tried once more first. This save's plan
     // takes the place of its plan either way, so that a file that cannot be replaced blocks no
     // later save; what it had not done yet leaves at worst old files beside new ones.
@@ -140,9 +98,9 @@ void DeleteJobFiles(const QString &name)
     if (name.isEmpty())
         return;
     // An unfinished save of this job must not bring it back at the next start.
-    SaveJournal::finishPending(BinPath + u"conf/"_s);
-    for (const QString &suffix : JobFiles::suffixes) {
-        const QString file = JobFiles::path(name, suffix);
+    SaveJournal::finishPending(JobFormat::confFolder());
+    for (const QString &suffix : JobFormat::suffixes) {
+        const QString file = JobFormat::path(name, suffix);
         if (PathLookup::isFile(file))
             PathLookup::remove(file);
     }

@@ -6,8 +6,7 @@
 #include <QStringList>
 
 // The three files of a stored job in "conf/": N.conf (time, weekdays, options, e-mail),
-// N.files (folders to back up) and N.exclude (folders to leave out). All three are
-// Windows-1252 text, each line ended by a carriage return.
+// N.files (folders to back up) and N.exclude (folders to leave out), in the format of JobFormat.
 class JobFiles
 {
 public:
@@ -23,18 +22,6 @@ public:
         // at the next start.
         Incomplete,
     };
-
-    static inline const QStringList suffixes
-        = { QStringLiteral(".exclude"), QStringLiteral(".conf"), QStringLiteral(".files") };
-
-    // BinPath + "conf/" + name + suffix.
-    static QString path(const QString &name, const QString &suffix);
-
-    // The lines of N.conf, in the order the readers rely on.
-    static QStringList confLines(const BackupJob &job);
-
-    // The lines of N.files or N.exclude: every entry that is not empty, in list order.
-    static QStringList folderLines(const QStringList &folders);
 };
 
 namespace Module1 {

@@ -1,5 +1,6 @@
 #include "engine/joblisting.h"
 
+#include "engine/jobformat.h"
 #include "engine/module1.h"
 #include "engine/scheduletable.h"
 #include "platform/folderlisting.h"
@@ -12,28 +13,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype keyLength = 5;
-// The sixth character, which the job editor writes as "=", is skipped whatever it is.
-constexpr qsizetype valueStart = 6;
-constexpr qsizetype maximumValueLength = 100;
-constexpr qsizetype timeLength = 5; // "hh:mm"
-constexpr QStringView confSuffix = u".conf";
-
 struct DayLine
 {
-    QStringView key;
+    QLatin1StringView key;
     QStringView shown;
     int weekday;
 };
 
 constexpr std::array<DayLine, 7> dayLines { {
-    { u"LUNED", u"Lun,", 2 },
-    { u"MARTE", u"Mar,", 3 },
-    { u"MERCO", u"Mer,", 4 },
-    { u"GIOVE", u"Gio,", 5 },
-    { u"VENER", u"Ven,", 6 },
-    { u"SABAT", u"Sab,", 7 },
-    { u"DOMEN", u"Dom", 1 },
+    { JobFormat::mondayKey, u"Lun,", 2 },
+    { JobFormat::tuesdayKey, u"Mar,", 3 },
+    { JobFormat::wednesdayKey, u"Mer,", 4 },
+    { JobFormat::thursdayKey, u"Gio,", 5 },
+    { JobFormat::fridayKey, u"Ven,", 6 },
+    { JobFormat::saturdayKey, u"Sab,", 7 },
+    { JobFormat::sundayKey, u"Dom", 1 },
 } };
 
 // The time key of an ORARI line: its last five characters without their first ":", read as a
@@ -41,9 +35,7 @@ constexpr std::array<DayLine, 7> dayLines { {
 // day line under such a time schedules nothing either.
 std::optional<int> timeKeyOf(const QString &line)
 {
-    QString time = line.right(timeLength);
-    if (const qsizetype colon = time.indexOf(u':'); colon >= 0)
-        time.remove(colon, 1);
+    const QString time = JobFormat::timeDigitsOf(line);
     if (time.isEmpty())
         return std::nullopt;
     for (const QChar c : std::as_const(time)) {
@@ -53,23 +45,18 @@ std::optional<int> timeKeyOf(const QString &line)
     return time.toInt();
 }
 
-QString valueOf(const QString &line)
-{
-    return line.mid(valueStart, maximumValueLength);
-}
-
 // The row text of one job's lines; schedules the job on the way.
 QString readJob(const QString &job, const QStringList &lines)
 {
     QString text;
     std::optional<int> timeKey;
     for (const QString &line : lines) {
-        const QStringView key = QStringView(line).left(keyLength);
-        if (key == u"ORARI") {
-            text += u"(Alle "_s + valueOf(line) + u" di "_s;
+        const QStringView key = JobFormat::keyOf(line);
+        if (key == JobFormat::timeKey) {
+            text += u"(Alle "_s + JobFormat::shownValueOf(line) + u" di "_s;
             timeKey = timeKeyOf(line);
-        } else if (key == u"EMAIL") {
-            text += u")["_s + valueOf(line) + u']';
+        } else if (key == JobFormat::emailKey) {
+            text += u")["_s + JobFormat::shownValueOf(line) + u']';
         }
         for (const DayLine &day : dayLines) {
             if (key != day.key)
@@ -88,16 +75,16 @@ QStringList JobListing::rebuild()
 {
     Module1::ArConfigs.clear();
     QStringList rows;
-    const QString folder = Module1::BinPath + u"conf/"_s;
+    const QString folder = JobFormat::confFolder();
     // Names and keys are compared exactly, as the job editor writes them.
     for (const QString &entry : FolderListing::entries(folder)) {
-        if (!entry.endsWith(confSuffix))
+        if (!entry.endsWith(JobFormat::confSuffix))
             continue;
         // A folder or an unreadable file of that name is passed over.
         const std::optional<QStringList> lines = TextFile::readLines(folder + entry);
         if (!lines)
             continue;
-        const QString job = entry.chopped(confSuffix.size());
+        const QString job = entry.chopped(JobFormat::confSuffix.size());
         rows.append(job + u'|' + readJob(job, *lines));
     }
     return rows;

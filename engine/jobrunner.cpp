@@ -1,6 +1,7 @@
 #include "engine/jobrunner.h"
 
 #include "engine/consoleview.h"
+#include "engine/jobformat.h"
 #include "engine/module1.h"
 #include "engine/rsyncdestination.h"
 #include "engine/windowaccess.h"
@@ -94,9 +95,9 @@ CommandResult JobRunner::runRsync(QStringList arguments, bool mergeErrorOutput)
 
 void JobRunner::readJobFiles()
 {
-    const QString confFolder = Module1::BinPath + u"conf/"_s;
-    const QString filesName = m_job + u".files"_s;
-    const QString confName = m_job + u".conf"_s;
+    const QString confFolder = JobFormat::confFolder();
+    const QString filesName = m_job + JobFormat::filesSuffix;
+    const QString confName = m_job + JobFormat::confSuffix;
     for (const QString &entry : FolderListing::entries(confFolder)) {
         if (entry == filesName)
             readFolderList(confFolder + entry);
@@ -137,13 +138,14 @@ void JobRunner::readOptions(const QString &path)
     }
     // Blanks only: a tab or a no-break space belongs to the address.
     static const QRegularExpression endBlanks(QStringLiteral("^ +| +$"));
+    // Meant so: an option line given twice takes effect twice (two weekday folders, two --delete).
     for (const QString &line : *lines) {
-        if (line == u"WEEKD=1"_s)
+        if (line == JobFormat::archivePerWeekdayLine)
             m_weekdaySuffix += u'/' + QString::number(Platform::clock().now().weekday);
-        if (line == u"TWOWA"_s)
+        if (line == JobFormat::removeDeletedLine)
             ++m_deleteCount;
-        if (line.startsWith(u"EMAIL="_s))
-            m_email = line.mid(6).remove(endBlanks);
+        if (line.startsWith(JobFormat::emailLineStart))
+            m_email = line.mid(JobFormat::valueStart).remove(endBlanks);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "engine/settingsfile.h"
 
-#include "engine/module1.h"
+#include "engine/jobformat.h"
 #include "platform/cp1252codec.h"
 #include "platform/stagedfile.h"
 #include "platform/textfile.h"
@@ -25,16 +25,11 @@ std::array<Line, 3> lines(const SettingsFile::Values &values)
                { SettingsFile::Field::User, SettingsFile::userKey, values.user } } };
 }
 
-bool storable(const QString &value)
-{
-    return !value.contains(u'\r') && !value.contains(u'\n') && Cp1252Codec::canEncode(value);
-}
-
 QList<SettingsFile::Field> unstorableFields(const SettingsFile::Values &values)
 {
     QList<SettingsFile::Field> fields;
     for (const Line &line : lines(values)) {
-        if (!storable(line.value))
+        if (!JobFormat::storable(line.value))
             fields.append(line.field);
     }
     return fields;
@@ -44,7 +39,7 @@ QList<SettingsFile::Field> unstorableFields(const SettingsFile::Values &values)
 
 QString SettingsFile::path()
 {
-    return Module1::BinPath + u"conf/"_s + QString::fromLatin1(fileName);
+    return JobFormat::confFolder() + QString::fromLatin1(fileName);
 }
 
 SettingsFile::Result SettingsFile::save(const Values &values)

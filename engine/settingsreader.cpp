@@ -1,4 +1,5 @@
 #include "engine/consoleview.h"
+#include "engine/jobformat.h"
 #include "engine/module1.h"
 #include "engine/saverecovery.h"
 #include "engine/settingsfile.h"
@@ -14,14 +15,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype keyLength = 5;
-constexpr qsizetype maximumValueLength = 100;
-
 // Keys, the file name and the user name are compared exactly: the writer writes them so.
 void readLine(const QString &line)
 {
-    const QString key = line.left(keyLength);
-    const QString value = line.mid(keyLength, maximumValueLength);
+    // The settings file's values follow their keys directly.
+    const QStringView key = JobFormat::keyOf(line);
+    const QString value = line.mid(JobFormat::keyLength, JobFormat::maximumValueLength);
     SettingsView &settingsWindow = WindowAccess::FrmPref();
     if (key == QLatin1StringView(SettingsFile::passwordKey)) {
         Module1::Password = value;
@@ -33,6 +32,7 @@ void readLine(const QString &line)
         Module1::Username = value;
         settingsWindow.setTxtUserText(Module1::Username);
     }
+    // Meant so: hidden again after every line read, not once after the whole file.
     settingsWindow.hide();
 }
 
@@ -42,7 +42,7 @@ namespace Module1 {
 
 QString LeggiINI()
 {
-    const QString confFolder = BinPath + u"conf/"_s;
+    const QString confFolder = JobFormat::confFolder();
     CommandRunner::run({ u"mkdir"_s, { u"-p"_s, confFolder }, {}, {} });
     // A save cut short by a crash is finished or dropped before its files are read.
     SaveRecovery::run(confFolder);

@@ -1,4 +1,5 @@
 #include "engine/jobfiles.h"
+#include "engine/jobformat.h"
 #include "engine/module1.h"
 #include "engine/saverecovery.h"
 #include "tests/support/basefolder.h"
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(base.exists(stem + ".exclude"));
         // Only the job's three files: no staging file is left behind.
         QCOMPARE(confEntries().size(), 3);
-        for (const QString &suffix : JobFiles::suffixes)
+        for (const QString &suffix : JobFormat::suffixes)
             QVERIFY(!base.readBytes(stem + suffix).contains('\n'));
     }
 
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("oldSuffixes"); // which files of the old job exist
         QTest::addColumn<QStringList>("expected");
 
-        const QStringList all = JobFiles::suffixes;
+        const QStringList all = JobFormat::suffixes;
         QTest::newRow("rename") << "Casa"
                                 << "Ufficio" << all
                                 << QStringList { "Ufficio.conf", "Ufficio.exclude",
@@ -166,13 +167,13 @@ private Q_SLOTS:
         QFETCH(BackupJob, job);
         QFETCH(JobFiles::SaveResult, result);
         BaseFolder base;
-        for (const QString &suffix : JobFiles::suffixes)
+        for (const QString &suffix : JobFormat::suffixes)
             base.writeBytes(u"conf/Vecchio"_s + suffix, "old\r");
         QCOMPARE(SaveJobFiles(QStringLiteral("Vecchio"), job), result);
 
         QCOMPARE(confEntries(),
                  (QStringList { "Vecchio.conf", "Vecchio.exclude", "Vecchio.files" }));
-        for (const QString &suffix : JobFiles::suffixes)
+        for (const QString &suffix : JobFormat::suffixes)
             QCOMPARE(base.readBytes(u"conf/Vecchio"_s + suffix), QByteArray("old\r"));
     }
 
@@ -182,7 +183,7 @@ private Q_SLOTS:
     void caseOnlyRenameKeepsTheOneFile()
     {
         BaseFolder base;
-        for (const QString &suffix : JobFiles::suffixes) {
+        for (const QString &suffix : JobFormat::suffixes) {
             base.writeBytes(u"conf/casa"_s + suffix, "old\r");
             QCOMPARE(::link(QFile::encodeName(base.filePath(u"conf/casa"_s + suffix)).constData(),
                             QFile::encodeName(base.filePath(u"conf/Casa"_s + suffix)).constData()),
@@ -202,13 +203,13 @@ private Q_SLOTS:
     void stuckSaveLosesNothingAndIsFinishedAtTheNextStart()
     {
         BaseFolder base;
-        for (const QString &suffix : JobFiles::suffixes)
+        for (const QString &suffix : JobFormat::suffixes)
             base.writeBytes(u"conf/Casa"_s + suffix, "old\r");
         base.writeBytes(u"conf/Ufficio.conf/dentro"_s, "x");
 
         QCOMPARE(SaveJobFiles(QStringLiteral("Casa"), job("Ufficio")),
                  JobFiles::SaveResult::Incomplete);
-        for (const QString &suffix : JobFiles::suffixes)
+        for (const QString &suffix : JobFormat::suffixes)
             QCOMPARE(base.readBytes(u"conf/Casa"_s + suffix), QByteArray("old\r"));
         QCOMPARE(base.readBytes(u"conf/Ufficio.files"_s), QByteArray());
         QVERIFY(base.exists(u"conf/Ufficio.exclude"_s));
@@ -227,7 +228,7 @@ private Q_SLOTS:
     {
         BaseFolder base;
         for (const QString &name : QStringList { u"Casa"_s, QString() })
-            for (const QString &suffix : JobFiles::suffixes)
+            for (const QString &suffix : JobFormat::suffixes)
                 base.writeBytes(u"conf/"_s + name + suffix, "x\r");
         base.writeBytes("conf/cf.pem", "PASSW\r");
 

@@ -1,13 +1,11 @@
 #include "windows/frmbackupjob.h"
 
 #include "engine/consoleview.h"
+#include "engine/jobformat.h"
 #include "engine/module1.h"
 #include "engine/windowaccess.h"
-#include "platform/cp1252codec.h"
-#include "platform/folderlisting.h"
 #include "platform/messagebox.h"
 #include "platform/platform.h"
-#include "platform/textfile.h"
 #include "windows/folderlist.h"
 #include "windows/menubar1.h"
 #include "windows/systemfont.h"
@@ -22,9 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <limits>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -85,29 +81,25 @@ constexpr std::array<Control, 23> controls { {
 constexpr std::array<QStringView, 3> pageTitles { u"Directory da Backuppare",
                                                   u"Directory da Escludere", u"Date e Ore" };
 
-// The .conf keys that tick a box, and the job field each box gives when the job is saved.
+// The check box of each option of a job.
 struct Option
 {
-    QStringView key;
     const char *box;
     bool BackupJob::*field;
 };
 
 constexpr std::array<Option, 9> options { {
-    { u"WEEKD", "CkSettimana", &BackupJob::ArchivePerWeekday },
-    { u"LUNED", "CkLun", &BackupJob::Monday },
-    { u"MARTE", "CkMar", &BackupJob::Tuesday },
-    { u"MERCO", "CkMerc", &BackupJob::Wednesday },
-    { u"GIOVE", "CkGiov", &BackupJob::Thursday },
-    { u"VENER", "CkVen", &BackupJob::Friday },
-    { u"SABAT", "CkSab", &BackupJob::Saturday },
-    { u"DOMEN", "CkDom", &BackupJob::Sunday },
-    { u"TWOWA", "Ck2Vie", &BackupJob::RemoveDeleted },
+    { "CkSettimana", &BackupJob::ArchivePerWeekday },
+    { "CkLun", &BackupJob::Monday },
+    { "CkMar", &BackupJob::Tuesday },
+    { "CkMerc", &BackupJob::Wednesday },
+    { "CkGiov", &BackupJob::Thursday },
+    { "CkVen", &BackupJob::Friday },
+    { "CkSab", &BackupJob::Saturday },
+    { "CkDom", &BackupJob::Sunday },
+    { "Ck2Vie", &BackupJob::RemoveDeleted },
 } };
 
-constexpr int keyLength = 5;
-constexpr qsizetype emailStart = 6; // after "EMAIL="
-constexpr qsizetype emailMaxLength = 100;
 // Sized in the unit of the window's geometry, so the texts fit their controls as laid out.
 constexpr int standardFontSize = 12;
 constexpr int smallFontSize = 10;
@@ -168,30 +160,6 @@ QWidget *createControl(const Control &control, QWidget *parent)
         return new QComboBox(parent);
     }
     Q_UNREACHABLE();
-}
-
-QString twoDigits(int number)
-{
-    return QString::number(number).rightJustified(2, u'0');
-}
-
-// The number that two ASCII digits spell.
-std::optional<int> twoDigitNumber(QStringView text)
-{
-    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (text.size() != 2 || !digit(text.at(0)) || !digit(text.at(1)))
-        return std::nullopt;
-    return (text.at(0).unicode() - u'0') * 10 + (text.at(1).unicode() - u'0');
-}
-
-bool storable(const QString &value)
-{
-    return !value.contains(u'\r') && !value.contains(u'\n') && Cp1252Codec::canEncode(value);
-}
-
-bool allStorable(const QStringList &values)
-{
-    return std::all_of(values.cbegin(), values.cend(), storable);
 }
 
 void tell(const QString &text)
@@ -407,67 +375,29 @@ void FrmBackupJob::CmdHide_Action()
 void FrmBackupJob::Event_Open()
 {
     for (int hour = 0; hour < 24; ++hour)
-        m_cmbH->addItem(twoDigits(hour));
+        m_cmbH->addItem(QString::number(hour).rightJustified(2, u'0'));
     for (int minute = 0; minute < 60; ++minute)
-        m_cmbM->addItem(twoDigits(minute));
-
-    const QString job = Module1::ConfigFile;
-    if (job.isEmpty()) {
-        m_cmbH->setCurrentIndex(newJobHour);
-        m_cmbM->setCurrentIndex(0);
-        return;
-    }
-
-    m_txtConfig->setText(job);
-    const QString folder = Module1::BinPath + u"conf/"_s;
-    for (const QString &entry : FolderListing::entries(folder)) {
-        if (entry == job + u".conf"_s)
-            loadOptions(folder + entry);
-        else if (entry == job + u".files"_s)
-            appendRows(m_listBox3, folder + entry);
-        else if (entry == job + u".exclude"_s)
-            appendRows(m_listExclude, folder + entry);
-    }
+        m_cmbM->addItem(QString::number(minute).rightJustified(2, u'0'));
+    showJob(JobFormat::load(Module1::ConfigFile));
 }
 
-void FrmBackupJob::loadOptions(const QString &path)
+void FrmBackupJob::showJob(const BackupJob &job)
 {
-    const std::optional<QStringList> lines = TextFile::readLines(path);
-    if (!lines)
-        return;
-    for (const QString &line : *lines) {
-        const QStringView key = QStringView(line).left(keyLength);
-        if (key == u"ORARI")
-            selectTime(line);
-        else if (key == u"EMAIL")
-            m_txtEmail->setText(line.mid(emailStart, emailMaxLength));
-        for (std::size_t i = 0; i < options.size(); ++i) {
-            if (key == options[i].key)
-                m_ticks[i]->setChecked(true);
-        }
-    }
+    m_txtConfig->setText(job.Name);
+    m_txtEmail->setText(job.Email);
+    selectRow(m_cmbH, job.Hour);
+    selectRow(m_cmbM, job.Minute);
+    for (std::size_t i = 0; i < options.size(); ++i)
+        m_ticks[i]->setChecked(job.*options[i].field);
+    m_listBox3->addItems(job.Folders);
+    m_listExclude->addItems(job.Excludes);
 }
 
-void FrmBackupJob::selectTime(const QString &line)
+void FrmBackupJob::selectRow(QComboBox *list, const QString &text)
 {
-    // The time stands in the last five characters: two digits, ":", two digits.
-    QString time = line.right(keyLength);
-    const qsizetype colon = time.indexOf(u':');
-    if (colon >= 0)
-        time.remove(colon, 1);
-    // A part that is not a number of the list's range leaves that list as it was.
-    const std::optional<int> hour = twoDigitNumber(QStringView(time).left(2));
-    const std::optional<int> minute = twoDigitNumber(QStringView(time).right(2));
-    if (hour && *hour < m_cmbH->count())
-        m_cmbH->setCurrentIndex(*hour);
-    if (minute && *minute < m_cmbM->count())
-        m_cmbM->setCurrentIndex(*minute);
-}
-
-void FrmBackupJob::appendRows(QListWidget *list, const QString &path)
-{
-    if (const std::optional<QStringList> lines = TextFile::readLines(path))
-        list->addItems(*lines);
+    // No valid time leaves the list as it is.
+    if (const int row = list->findText(text); !text.isEmpty() && row >= 0)
+        list->setCurrentIndex(row);
 }
 
 QStringList FrmBackupJob::rows(const QListWidget *list)
@@ -508,8 +438,9 @@ BackupJob FrmBackupJob::formJob() const
 void FrmBackupJob::CmdSave_Action()
 {
     const BackupJob job = formJob();
-    if (const QString refusal = refusedName(job.Name); !refusal.isEmpty()) {
-        tell(refusal);
+    if (const JobFormat::NameProblem problem = JobFormat::nameProblem(job.Name);
+        problem != JobFormat::NameProblem::None) {
+        tell(refusalMessage(problem));
         return;
     }
 
@@ -533,26 +464,29 @@ void FrmBackupJob::CmdSave_Action()
     }
 }
 
-QString FrmBackupJob::refusedName(const QString &name)
+QString FrmBackupJob::refusalMessage(JobFormat::NameProblem problem)
 {
-    // A job without a name could never be opened again: an empty name stands for a new job.
-    if (name.isEmpty())
-        return u"Backup Job non salvato\rInserire il nome del Backup"_s;
-    // The name is part of the file names in "conf/".
-    if (name.contains(u'/'))
-        return u"Backup Job non salvato\rIl nome del Backup non può contenere il carattere /"_s;
-    return {};
+    QString text = u"Backup Job non salvato"_s;
+    switch (problem) {
+    case JobFormat::NameProblem::Empty:
+        return text + u"\rInserire il nome del Backup"_s;
+    case JobFormat::NameProblem::Slash:
+        return text + u"\rIl nome del Backup non può contenere il carattere /"_s;
+    case JobFormat::NameProblem::None:
+        break;
+    }
+    return text;
 }
 
 QString FrmBackupJob::unstorableMessage(const BackupJob &job)
 {
     QString text = u"Backup Job non salvato"_s;
-    if (!storable(job.Email))
+    if (!JobFormat::storable(job.Email))
         text += u"\rIl campo Indirizzo Email contiene un carattere che non può essere salvato"_s;
-    if (!allStorable(job.Folders))
+    if (!JobFormat::allStorable(job.Folders))
         text += u"\rLa lista Directory da Backuppare contiene un carattere che non può essere "
                 u"salvato"_s;
-    if (!allStorable(job.Excludes))
+    if (!JobFormat::allStorable(job.Excludes))
         text += u"\rLa lista Directory da Escludere contiene un carattere che non può essere "
                 u"salvato"_s;
     return text
@@ -562,7 +496,7 @@ QString FrmBackupJob::unstorableMessage(const BackupJob &job)
 
 QString FrmBackupJob::saveFailureMessage(JobFiles::SaveResult result)
 {
-    const QString folder = Module1::BinPath + u"conf/"_s;
+    const QString folder = JobFormat::confFolder();
     if (result == JobFiles::SaveResult::Incomplete)
         return u"Backup Job salvato solo in parte\rImpossibile scrivere tutti i file del Backup "
                u"nella cartella "_s

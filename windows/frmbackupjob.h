@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/jobfiles.h"
+#include "engine/jobformat.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,8 +26,6 @@ class FrmBackupJob : public QWidget
 public:
     static constexpr int contentWidth = 449;
     static constexpr int contentHeight = 335;
-    // A new job is set to run at 21:00.
-    static constexpr int newJobHour = 21;
 
     // The editor; when there is none, it is created, hidden, with ConfigFile's job loaded.
     static FrmBackupJob &instance();
@@ -67,15 +66,14 @@ private:
     void placePageControls();
     void detachMenuBar();
 
-    void loadOptions(const QString &path);
-    void selectTime(const QString &line);
-    static void appendRows(QListWidget *list, const QString &path);
+    // Puts a job as JobFormat::load gives it into the form.
+    void showJob(const BackupJob &job);
+    static void selectRow(QComboBox *list, const QString &text);
     static void removeSelectedRows(QListWidget *list);
     static QStringList rows(const QListWidget *list);
 
     BackupJob formJob() const;
-    // Why the job cannot be stored under the name in the form; empty when it can.
-    static QString refusedName(const QString &name);
+    static QString refusalMessage(JobFormat::NameProblem problem);
     static QString unstorableMessage(const BackupJob &job);
     static QString saveFailureMessage(JobFiles::SaveResult result);
 

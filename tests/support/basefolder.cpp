@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <array>
+
+using namespace Qt::StringLiterals;
 
 BaseFolder::BaseFolder()
 {
@@ -35,6 +38,20 @@ QByteArray BaseFolder::readBytes(const QString &relative) const
 bool BaseFolder::exists(const QString &relative) const
 {
     return QFileInfo::exists(filePath(relative));
+}
+
+void BaseFolder::storeJob(const QString &name, const QByteArray &conf, const QByteArray &files,
+                          const QByteArray &exclude) const
+{
+    const std::array<std::pair<const char *, const QByteArray &>, 3> contents { {
+        { ".conf", conf },
+        { ".files", files },
+        { ".exclude", exclude },
+    } };
+    for (const auto &[suffix, bytes] : contents) {
+        if (!bytes.isNull())
+            writeBytes(u"conf/"_s + name + QLatin1StringView(suffix), bytes);
+    }
 }
 
 void BaseFolder::installProgram(const QString &relative, const QString &sourceOrScript,

@@ -17,6 +17,11 @@ public:
     void writeBytes(const QString &relative, const QByteArray &bytes) const;
     QByteArray readBytes(const QString &relative) const;
     bool exists(const QString &relative) const;
+    // Stores a job's three files in "conf/" as they are given; a null QByteArray leaves that
+    // file out, an empty one makes it empty.
+    void storeJob(const QString &name, const QByteArray &conf,
+                  const QByteArray &files = QByteArray(""),
+                  const QByteArray &exclude = QByteArray("")) const;
     // Puts an executable script, or a copy of a program, at relative (e.g. "rsync").
     void installProgram(const QString &relative, const QString &sourceOrScript,
                         bool isScript) const;
