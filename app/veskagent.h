@@ -27,9 +27,9 @@ public:
 
     StatusItem *s = nullptr;
     QMenu *m = nullptr;
-    MyCocoaMenuItem *VisitWebsiteMenu = nullptr;
-    MyCocoaMenuItem *LocalIPMenu = nullptr;
-    MyCocoaMenuItem *UpdateMEnu = nullptr;
+    MyCocoaMenuItem *VisitWebsiteMenu = nullptr; // "Console"
+    MyCocoaMenuItem *LocalIPMenu = nullptr; // "Setup"
+    MyCocoaMenuItem *UpdateMEnu = nullptr; // "Interfaccia Appliance"
     QAction *VersionMenuItem = nullptr;
     MyCocoaMenuItem *QuitMenu = nullptr;
 

@@ -6,6 +6,7 @@
 #include "engine/windowaccess.h"
 #include "platform/messagebox.h"
 #include "platform/platform.h"
+#include "windows/controlfactory.h"
 #include "windows/folderlist.h"
 #include "windows/menubar1.h"
 #include "windows/systemfont.h"
@@ -14,152 +15,46 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <limits>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Kind { Button, Field, Label, CheckBox, TabPanel, List, DropDown };
-enum class Look { Standard, Small, SmallBold };
-
-struct Control
-{
-    Kind kind;
-    const char *name;
-    QStringView text;
-    QRect geometry; // in the content area
-    int page; // 1 to 3: on that page of TabPanel1; 0: on the window itself
-    Look look = Look::Standard;
-    QStringView help = {};
-};
+// Sized in the unit of the window's geometry, so the texts fit their controls as laid out.
+constexpr ControlFont standard { 12 };
+constexpr ControlFont small { 10 };
+constexpr ControlFont smallBold { 10, true };
+constexpr int tabFontSize = 11;
 
 constexpr QStringView listBox3Help = u"Trascinare qui le cartelle da backuppare , cliccare su un "
                                      u"elemnto in linea per rimuoverlo";
-
-// In the order they are created.
-constexpr std::array<Control, 23> controls { {
-    { Kind::Button, "CmdSave", u"Salva", { 0, 6, 88, 20 }, 0 },
-    { Kind::Button, "CmdDelete", u"Elimina", { 0, 65, 88, 20 }, 0 },
-    { Kind::Button, "CmdExec", u"Esegui Ora", { 0, 315, 88, 20 }, 0 },
-    { Kind::Field, "TxtConfig", {}, { 229, 5, 167, 22 }, 0, Look::SmallBold },
-    { Kind::Label, "StaticText1", u"Nome Backup:", { 117, 6, 100, 20 }, 0 },
-    { Kind::Field, "TxtEmail", {}, { 229, 37, 167, 22 }, 0, Look::Small },
-    { Kind::Label, "StaticText2", u"Indirizzo Email:", { 117, 39, 100, 20 }, 0 },
-    { Kind::CheckBox,
-      "CkSettimana",
-      u"Un Archivio per giorno della settimana",
-      { 122, 65, 274, 22 },
-      0 },
-    { Kind::TabPanel, "TabPanel1", {}, { 0, 99, 449, 205 }, 0 },
-    { Kind::List, "ListBox3", {}, { 0, 133, 449, 171 }, 1, Look::Small, listBox3Help },
-    { Kind::DropDown, "CmbM", {}, { 224, 153, 57, 20 }, 3 },
-    { Kind::DropDown, "CmbH", {}, { 152, 153, 60, 20 }, 3 },
-    { Kind::Label, "StaticText3", u"Esegui alle ore:", { 40, 153, 100, 20 }, 3 },
-    { Kind::CheckBox, "CkLun", u"Lunedì", { 22, 183, 100, 22 }, 3 },
-    { Kind::CheckBox, "CkMar", u"Martedì", { 22, 217, 100, 22 }, 3 },
-    { Kind::CheckBox, "CkMerc", u"Mercoledì", { 119, 183, 100, 22 }, 3 },
-    { Kind::CheckBox, "CkGiov", u"Giovedì", { 119, 217, 100, 22 }, 3 },
-    { Kind::CheckBox, "CkVen", u"Venerdì", { 211, 183, 100, 22 }, 3 },
-    { Kind::CheckBox, "CkSab", u"Sabato", { 211, 217, 100, 22 }, 3 },
-    { Kind::CheckBox, "CkDom", u"Domenica", { 305, 183, 93, 22 }, 3 },
-    { Kind::CheckBox,
-      "Ck2Vie",
-      u"Rimuovi file non più presenti localmente dal server",
-      { 22, 251, 355, 22 },
-      3 },
-    { Kind::List, "ListExclude", {}, { 0, 131, 449, 167 }, 2, Look::Small },
-    { Kind::Button, "CmdHide", u"Nascondi", { 100, 315, 75, 20 }, 0 },
-} };
-
-constexpr std::array<QStringView, 3> pageTitles { u"Directory da Backuppare",
-                                                  u"Directory da Escludere", u"Date e Ore" };
-
-// The check box of each option of a job.
-struct Option
-{
-    const char *box;
-    bool BackupJob::*field;
-};
-
-constexpr std::array<Option, 9> options { {
-    { "CkSettimana", &BackupJob::ArchivePerWeekday },
-    { "CkLun", &BackupJob::Monday },
-    { "CkMar", &BackupJob::Tuesday },
-    { "CkMerc", &BackupJob::Wednesday },
-    { "CkGiov", &BackupJob::Thursday },
-    { "CkVen", &BackupJob::Friday },
-    { "CkSab", &BackupJob::Saturday },
-    { "CkDom", &BackupJob::Sunday },
-    { "Ck2Vie", &BackupJob::RemoveDeleted },
-} };
-
-// Sized in the unit of the window's geometry, so the texts fit their controls as laid out.
-constexpr int standardFontSize = 12;
-constexpr int smallFontSize = 10;
-constexpr int tabFontSize = 11;
+// The three pages of TabPanel1, their titles one a line.
+constexpr QStringView pageTitles = u"Directory da Backuppare\nDirectory da Escludere\nDate e Ore";
 
 FrmBackupJob *current = nullptr;
 
-QFont controlFont(Look look)
+QObject *tabPanel(QStringView titles, QWidget *parent)
 {
-    return SystemFont::ofSize(look == Look::Standard ? standardFontSize : smallFontSize,
-                              look == Look::SmallBold);
+    auto *panel = new QTabWidget(parent);
+    // Small tabs.
+    panel->tabBar()->setFont(SystemFont::ofSize(tabFontSize));
+    for (const QStringView title : titles.split(u'\n'))
+        panel->addTab(new QWidget, title.toString());
+    panel->setCurrentIndex(0);
+    return panel;
 }
 
-QWidget *createControl(const Control &control, QWidget *parent)
+// The text is the design's row, which the list's Open handler takes away.
+QObject *folderList(QStringView placeholder, QWidget *parent)
 {
-    switch (control.kind) {
-    case Kind::Button: {
-        auto *button = new QPushButton(control.text.toString(), parent);
-        button->setDefault(false);
-        button->setAutoDefault(false);
-        return button;
-    }
-    case Kind::Field: {
-        auto *field = new QLineEdit(parent);
-        field->setMaxLength(std::numeric_limits<int>::max());
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Text, Qt::black);
-        palette.setColor(QPalette::Base, Qt::white);
-        field->setPalette(palette);
-        return field;
-    }
-    case Kind::Label: {
-        auto *label = new QLabel(control.text.toString(), parent);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(palette);
-        return label;
-    }
-    case Kind::CheckBox:
-        return new QCheckBox(control.text.toString(), parent);
-    case Kind::TabPanel: {
-        auto *panel = new QTabWidget(parent);
-        // Small tabs.
-        panel->tabBar()->setFont(SystemFont::ofSize(tabFontSize));
-        for (const QStringView title : pageTitles)
-            panel->addTab(new QWidget, title.toString());
-        panel->setCurrentIndex(0);
-        return panel;
-    }
-    case Kind::List: {
-        auto *list = new FolderList(parent);
-        // The design's row, which the list's Open handler takes away.
-        list->addItem(QString::fromLatin1(control.name));
-        return list;
-    }
-    case Kind::DropDown:
-        return new QComboBox(parent);
-    }
-    Q_UNREACHABLE();
+    auto *list = new FolderList(parent);
+    list->addItem(placeholder.toString());
+    return list;
 }
 
 void tell(const QString &text)
@@ -168,6 +63,16 @@ void tell(const QString &text)
 }
 
 } // namespace
+
+template<bool BackupJob::*field> void FrmBackupJob::optionBox(FrmBackupJob &window, QObject *box)
+{
+    constexpr auto flag
+        = std::find_if(JobFormat::flags.cbegin(), JobFormat::flags.cend(),
+                       [](const JobFormat::Flag &flag) { return flag.field == field; });
+    static_assert(flag != JobFormat::flags.cend());
+    window.m_optionBoxes[std::size_t(flag - JobFormat::flags.cbegin())]
+        = static_cast<QCheckBox *>(box);
+}
 
 FrmBackupJob &FrmBackupJob::instance()
 {
@@ -223,33 +128,46 @@ void FrmBackupJob::Layout()
 
 void FrmBackupJob::CreateControls()
 {
-    for (const Control &control : controls) {
-        // A control on a page belongs to that page, so that it shows only with it.
-        QWidget *parent = control.page == 0 ? m_content : m_tabPanel->widget(control.page - 1);
-        QWidget *widget = createControl(control, parent);
-        widget->setObjectName(QString::fromLatin1(control.name));
-        widget->setFont(controlFont(control.look));
-        if (!control.help.isEmpty())
-            widget->setToolTip(control.help.toString());
-        if (control.page == 0) {
-            widget->setGeometry(control.geometry);
-        } else {
-            widget->resize(control.geometry.size());
-            m_pageControls.append({ widget, control.geometry });
-        }
-        if (control.kind == Kind::TabPanel)
-            m_tabPanel = static_cast<QTabWidget *>(widget);
-        bindHandlers(widget->objectName(), widget);
-    }
+    using F = ControlFactory;
+    using W = FrmBackupJob;
+    // In the order they are created. Container 1 to 3: on that page of TabPanel1.
+    // clang-format off
+    static constexpr std::array<ControlSpec<W>, 23> controls { {
+        { F::button, "CmdSave", { 0, 6, 88, 20 }, u"Salva", standard, 0, {}, &W::CmdSave_Action },
+        { F::button, "CmdDelete", { 0, 65, 88, 20 }, u"Elimina", standard, 0, {}, &W::CmdDelete_Action },
+        { F::button, "CmdExec", { 0, 315, 88, 20 }, u"Esegui Ora", standard, 0, {}, &W::CmdExec_Action },
+        { F::field, "TxtConfig", { 229, 5, 167, 22 }, {}, smallBold, 0, F::into<&W::m_txtConfig> },
+        { F::label, "StaticText1", { 117, 6, 100, 20 }, u"Nome Backup:", standard },
+        { F::field, "TxtEmail", { 229, 37, 167, 22 }, {}, small, 0, F::into<&W::m_txtEmail> },
+        { F::label, "StaticText2", { 117, 39, 100, 20 }, u"Indirizzo Email:", standard },
+        { F::checkBox, "CkSettimana", { 122, 65, 274, 22 }, u"Un Archivio per giorno della settimana", standard, 0, optionBox<&BackupJob::ArchivePerWeekday> },
+        { tabPanel, "TabPanel1", { 0, 99, 449, 205 }, pageTitles, standard, 0, F::into<&W::m_tabPanel> },
+        { folderList, "ListBox3", { 0, 133, 449, 171 }, u"ListBox3", small, 1, F::into<&W::m_listBox3>, &W::ListBox3_DoubleClick, listBox3Help },
+        { F::dropDown, "CmbM", { 224, 153, 57, 20 }, {}, standard, 3, F::into<&W::m_cmbM> },
+        { F::dropDown, "CmbH", { 152, 153, 60, 20 }, {}, standard, 3, F::into<&W::m_cmbH> },
+        { F::label, "StaticText3", { 40, 153, 100, 20 }, u"Esegui alle ore:", standard, 3 },
+        { F::checkBox, "CkLun", { 22, 183, 100, 22 }, u"Lunedì", standard, 3, optionBox<&BackupJob::Monday> },
+        { F::checkBox, "CkMar", { 22, 217, 100, 22 }, u"Martedì", standard, 3, optionBox<&BackupJob::Tuesday> },
+        { F::checkBox, "CkMerc", { 119, 183, 100, 22 }, u"Mercoledì", standard, 3, optionBox<&BackupJob::Wednesday> },
+        { F::checkBox, "CkGiov", { 119, 217, 100, 22 }, u"Giovedì", standard, 3, optionBox<&BackupJob::Thursday> },
+        { F::checkBox, "CkVen", { 211, 183, 100, 22 }, u"Venerdì", standard, 3, optionBox<&BackupJob::Friday> },
+        { F::checkBox, "CkSab", { 211, 217, 100, 22 }, u"Sabato", standard, 3, optionBox<&BackupJob::Saturday> },
+        { F::checkBox, "CkDom", { 305, 183, 93, 22 }, u"Domenica", standard, 3, optionBox<&BackupJob::Sunday> },
+        { F::checkBox, "Ck2Vie", { 22, 251, 355, 22 }, u"Rimuovi file non più presenti localmente dal server", standard, 3, optionBox<&BackupJob::RemoveDeleted> },
+        { folderList, "ListExclude", { 0, 131, 449, 167 }, u"ListExclude", small, 2, F::into<&W::m_listExclude>, &W::ListExclude_DoubleClick },
+        { F::button, "CmdHide", { 100, 315, 75, 20 }, u"Nascondi", standard, 0, {}, &W::CmdHide_Action },
+    } };
+    // clang-format on
 
-    m_txtConfig = findChild<QLineEdit *>(u"TxtConfig"_s);
-    m_txtEmail = findChild<QLineEdit *>(u"TxtEmail"_s);
-    m_cmbH = findChild<QComboBox *>(u"CmbH"_s);
-    m_cmbM = findChild<QComboBox *>(u"CmbM"_s);
-    m_listBox3 = findChild<FolderList *>(u"ListBox3"_s);
-    m_listExclude = findChild<FolderList *>(u"ListExclude"_s);
-    for (std::size_t i = 0; i < options.size(); ++i)
-        m_ticks[i] = findChild<QCheckBox *>(QString::fromLatin1(options[i].box));
+    // A control on a page belongs to that page, so that it shows only with it.
+    const QList<QObject *> created = ControlFactory::create<W>(
+        *this, m_content, controls, [this](int page) { return m_tabPanel->widget(page - 1); });
+    for (qsizetype i = 0; i < created.size(); ++i) {
+        if (controls[i].container != 0)
+            m_pageControls.append({ static_cast<QWidget *>(created[i]), controls[i].geometry });
+    }
+    connect(m_listBox3, &FolderList::folderDropped, this, &W::ListBox3_DropObject);
+    connect(m_listExclude, &FolderList::folderDropped, this, &W::ListExclude_DropObject);
 
     // Where the pages lie is known once the tab panel has been laid out, when it is shown;
     // their controls follow them there.
@@ -258,30 +176,6 @@ void FrmBackupJob::CreateControls()
     for (int page = 0; page < m_tabPanel->count(); ++page)
         m_tabPanel->widget(page)->installEventFilter(this);
     placePageControls();
-}
-
-void FrmBackupJob::bindHandlers(const QString &name, QWidget *control)
-{
-    using Handler = void (FrmBackupJob::*)();
-    const std::array<std::pair<QStringView, Handler>, 4> buttons { {
-        { u"CmdSave", &FrmBackupJob::CmdSave_Action },
-        { u"CmdDelete", &FrmBackupJob::CmdDelete_Action },
-        { u"CmdExec", &FrmBackupJob::CmdExec_Action },
-        { u"CmdHide", &FrmBackupJob::CmdHide_Action },
-    } };
-    for (const auto &[button, handler] : buttons) {
-        if (name == button)
-            connect(static_cast<QPushButton *>(control), &QPushButton::clicked, this, handler);
-    }
-    if (name == u"ListBox3"_s) {
-        auto *list = static_cast<FolderList *>(control);
-        connect(list, &FolderList::folderDropped, this, &FrmBackupJob::ListBox3_DropObject);
-        connect(list, &FolderList::doubleClick, this, &FrmBackupJob::ListBox3_DoubleClick);
-    } else if (name == u"ListExclude"_s) {
-        auto *list = static_cast<FolderList *>(control);
-        connect(list, &FolderList::folderDropped, this, &FrmBackupJob::ListExclude_DropObject);
-        connect(list, &FolderList::doubleClick, this, &FrmBackupJob::ListExclude_DoubleClick);
-    }
 }
 
 bool FrmBackupJob::eventFilter(QObject *watched, QEvent *event)
@@ -387,8 +281,8 @@ void FrmBackupJob::showJob(const BackupJob &job)
     m_txtEmail->setText(job.Email);
     selectRow(m_cmbH, job.Hour);
     selectRow(m_cmbM, job.Minute);
-    for (std::size_t i = 0; i < options.size(); ++i)
-        m_ticks[i]->setChecked(job.*options[i].field);
+    for (std::size_t i = 0; i < m_optionBoxes.size(); ++i)
+        m_optionBoxes[i]->setChecked(job.*JobFormat::flags[i].field);
     m_listBox3->addItems(job.Folders);
     m_listExclude->addItems(job.Excludes);
 }
@@ -428,8 +322,8 @@ BackupJob FrmBackupJob::formJob() const
     job.Email = m_txtEmail->text();
     job.Hour = m_cmbH->currentText();
     job.Minute = m_cmbM->currentText();
-    for (std::size_t i = 0; i < options.size(); ++i)
-        job.*options[i].field = m_ticks[i]->isChecked();
+    for (std::size_t i = 0; i < m_optionBoxes.size(); ++i)
+        job.*JobFormat::flags[i].field = m_optionBoxes[i]->isChecked();
     job.Folders = rows(m_listBox3);
     job.Excludes = rows(m_listExclude);
     return job;

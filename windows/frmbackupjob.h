@@ -62,8 +62,9 @@ private:
     FrmBackupJob();
     void Layout();
     void CreateControls();
-    void bindHandlers(const QString &name, QWidget *control);
     void placePageControls();
+    // The fill of the check box of an option.
+    template<bool BackupJob::*field> static void optionBox(FrmBackupJob &window, QObject *box);
     void detachMenuBar();
 
     // Puts a job as JobFormat::load gives it into the form.
@@ -84,10 +85,10 @@ private:
     QLineEdit *m_txtEmail = nullptr;
     QComboBox *m_cmbH = nullptr;
     QComboBox *m_cmbM = nullptr;
-    FolderList *m_listBox3 = nullptr;
+    FolderList *m_listBox3 = nullptr; // ListBox3: the list of the folders to back up
     FolderList *m_listExclude = nullptr;
-    // The check boxes in the order of the options table in the .cpp file.
-    std::array<QCheckBox *, 9> m_ticks {};
+    // The check box of each option, in the order of JobFormat::flags.
+    std::array<QCheckBox *, JobFormat::flags.size()> m_optionBoxes {};
     // The controls on the tab panel's pages, with their places in the content area.
     QList<std::pair<QWidget *, QRect>> m_pageControls;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/consoleview.h"
-
-#include <QWidget>
+#include "windows/fixedwindow.h"
 
 class HiddenWebView;
 class ProgressWheel;
@@ -13,17 +12,15 @@ class QTimer;
 // The console window: the list of stored jobs, the log of the last run, the progress wheel, the
 // hidden web view for the notices to the appliance, and the minute timer that runs the jobs
 // when they are due. There is one for the whole program; it is shown and hidden, never closed.
-class FrmMain : public QWidget, public ConsoleView
+class FrmMain : public FixedWindow, public ConsoleView
 {
     Q_OBJECT
 
 public:
-    static constexpr int contentWidth = 475;
-    static constexpr int contentHeight = 359;
     static constexpr int timerPeriodMs = 60000;
 
     // The console window; the first reference creates it, visible.
-    static FrmMain &instance();
+    static FrmMain &instance() { return lastingWindow<FrmMain>(); }
 
     QString txtLogText() const override;
     void setTxtLogText(const QString &text) override;
@@ -47,9 +44,8 @@ public:
     void Event_Open();
 
 private:
+    friend class FixedWindow;
     FrmMain();
-    void CreateControls();
-    void bindHandlers(const QString &name, QObject *control);
 
     QTimer *m_timer1 = nullptr;
     HiddenWebView *m_wwW = nullptr;

@@ -6,93 +6,27 @@
 #include "platform/commandrunner.h"
 #include "platform/messagebox.h"
 #include "platform/platform.h"
+#include "windows/controlfactory.h"
 #include "windows/ritaglio.h"
-#include "windows/systemfont.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <array>
-#include <limits>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Kind { GroupBox, Label, Picture, Field, MaskedField, Button };
+constexpr ControlFont controlFont { 12 };
+// The group box holds every control but the picture; their geometry is relative to the box.
+constexpr int inGroupBox = 1;
 
-struct Control
+QObject *picture(QStringView, QWidget *parent)
 {
-    Kind kind;
-    const char *name;
-    QStringView text;
-    QRect geometry; // in window coordinates
-};
-
-// In the order they are created.
-constexpr std::array<Control, 9> controls { {
-    { Kind::GroupBox, "GroupBox1", u"Parametri Appliance Vesk", { 0, 122, 260, 156 } },
-    { Kind::Label, "StaticText1", u"IP Appliance:", { 10, 145, 100, 20 } },
-    { Kind::Label, "StaticText2", u"Username Agent:", { 10, 179, 100, 20 } },
-    { Kind::Label, "StaticText3", u"Password Agent:", { 10, 212, 100, 20 } },
-    { Kind::Picture, "ImageWell1", {}, { 0, 0, 263, 110 } },
-    { Kind::Field, "TxtIP", {}, { 115, 144, 128, 22 } },
-    { Kind::Field, "TxtUser", {}, { 115, 177, 128, 22 } },
-    { Kind::MaskedField, "TxtPassword", {}, { 115, 211, 128, 22 } },
-    { Kind::Button, "CmdSave", u"Salva", { 174, 244, 69, 20 } },
-} };
-
-constexpr int controlFontSize = 12;
-
-void setColours(QWidget *widget, QPalette::ColorRole textRole, std::optional<QColor> base)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(textRole, Qt::black);
-    if (base)
-        palette.setColor(QPalette::Base, *base);
-    widget->setPalette(palette);
-}
-
-QWidget *createControl(const Control &control, QWidget *parent)
-{
-    switch (control.kind) {
-    case Kind::GroupBox:
-        return new QGroupBox(control.text.toString(), parent);
-    case Kind::Picture: {
-        auto *picture = new QLabel(parent);
-        picture->setPixmap(ritaglio());
-        return picture;
-    }
-    case Kind::Label: {
-        auto *label = new QLabel(control.text.toString(), parent);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setFont(SystemFont::ofSize(controlFontSize));
-        setColours(label, QPalette::WindowText, std::nullopt);
-        return label;
-    }
-    case Kind::Field:
-    case Kind::MaskedField: {
-        auto *field = new QLineEdit(parent);
-        field->setMaxLength(std::numeric_limits<int>::max());
-        field->setEchoMode(control.kind == Kind::MaskedField ? QLineEdit::Password
-                                                             : QLineEdit::Normal);
-        field->setFont(SystemFont::ofSize(controlFontSize));
-        setColours(field, QPalette::Text, QColor(Qt::white));
-        return field;
-    }
-    case Kind::Button: {
-        auto *button = new QPushButton(control.text.toString(), parent);
-        button->setDefault(false);
-        button->setAutoDefault(false);
-        button->setFont(SystemFont::ofSize(controlFontSize));
-        return button;
-    }
-    }
-    Q_UNREACHABLE();
+    auto *picture = new QLabel(parent);
+    picture->setPixmap(ritaglio());
+    return picture;
 }
 
 QString fieldLabel(SettingsFile::Field field)
@@ -110,46 +44,27 @@ QString fieldLabel(SettingsFile::Field field)
 
 } // namespace
 
-FrmPref &FrmPref::instance()
-{
-    static QPointer<FrmPref> window;
-    if (!window) {
-        window = new FrmPref;
-        // Released with the agent's other objects when it quits.
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, window,
-                         &QObject::deleteLater);
-        window->show();
-    }
-    return *window;
-}
-
 FrmPref::FrmPref()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : FixedWindow(u"senza titolo"_s, QSize(263, 274))
 {
-    setWindowTitle(u"senza titolo"_s);
-    setFixedSize(windowWidth, windowHeight);
-    CreateControls();
-}
-
-void FrmPref::CreateControls()
-{
-    QWidget *box = nullptr;
-    for (const Control &control : controls) {
-        // The group box holds every control below it; their geometry is relative to the box.
-        QWidget *parent = box && control.kind != Kind::Picture ? box : this;
-        QWidget *widget = createControl(control, parent);
-        widget->setObjectName(QString::fromLatin1(control.name));
-        widget->setGeometry(parent == this ? control.geometry
-                                           : control.geometry.translated(-box->pos()));
-        if (control.kind == Kind::GroupBox)
-            box = widget;
-        if (control.kind == Kind::Button)
-            connect(static_cast<QPushButton *>(widget), &QPushButton::clicked, this,
-                    &FrmPref::CmdSave_Action);
-    }
-    m_txtIP = findChild<QLineEdit *>(u"TxtIP"_s);
-    m_txtUser = findChild<QLineEdit *>(u"TxtUser"_s);
-    m_txtPassword = findChild<QLineEdit *>(u"TxtPassword"_s);
+    using F = ControlFactory;
+    using W = FrmPref;
+    constexpr int box = inGroupBox;
+    // In the order they are created.
+    // clang-format off
+    static constexpr std::array<ControlSpec<W>, 9> controls { {
+        { F::groupBox, "GroupBox1", { 0, 122, 260, 156 }, u"Parametri Appliance Vesk", {}, 0, F::into<&W::m_groupBox1> },
+        { F::label, "StaticText1", { 10, 145, 100, 20 }, u"IP Appliance:", controlFont, box },
+        { F::label, "StaticText2", { 10, 179, 100, 20 }, u"Username Agent:", controlFont, box },
+        { F::label, "StaticText3", { 10, 212, 100, 20 }, u"Password Agent:", controlFont, box },
+        { picture, "ImageWell1", { 0, 0, 263, 110 } },
+        { F::field, "TxtIP", { 115, 144, 128, 22 }, {}, controlFont, box, F::into<&W::m_txtIP> },
+        { F::field, "TxtUser", { 115, 177, 128, 22 }, {}, controlFont, box, F::into<&W::m_txtUser> },
+        { F::maskedField, "TxtPassword", { 115, 211, 128, 22 }, {}, controlFont, box, F::into<&W::m_txtPassword> },
+        { F::button, "CmdSave", { 174, 244, 69, 20 }, u"Salva", controlFont, box, {}, &W::CmdSave_Action },
+    } };
+    // clang-format on
+    ControlFactory::create<W>(*this, this, controls, [this](int) { return m_groupBox1; });
 }
 
 void FrmPref::setTxtIPText(const QString &text)

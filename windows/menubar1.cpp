@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -58,22 +59,18 @@ void MenuBar1::Untitled2()
     m_paste = addItem(editMenu, "EditPaste", u"&Paste"_s, QKeySequence(Qt::CTRL | Qt::Key_V));
     m_clear = addItem(editMenu, "EditClear", u"Clear"_s, QKeySequence());
 
-    connect(m_undo, &QAction::triggered, this, [this] {
-        if (QLineEdit *field = target())
-            field->undo();
-    });
-    connect(m_cut, &QAction::triggered, this, [this] {
-        if (QLineEdit *field = target())
-            field->cut();
-    });
-    connect(m_copy, &QAction::triggered, this, [this] {
-        if (QLineEdit *field = target())
-            field->copy();
-    });
-    connect(m_paste, &QAction::triggered, this, [this] {
-        if (QLineEdit *field = target())
-            field->paste();
-    });
+    const std::array<std::pair<QAction *, void (*)(QLineEdit *)>, 4> commands { {
+        { m_undo, [](QLineEdit *field) { field->undo(); } },
+        { m_cut, [](QLineEdit *field) { field->cut(); } },
+        { m_copy, [](QLineEdit *field) { field->copy(); } },
+        { m_paste, [](QLineEdit *field) { field->paste(); } },
+    } };
+    for (const auto &[item, command] : commands) {
+        connect(item, &QAction::triggered, this, [this, command] {
+            if (QLineEdit *field = target())
+                command(field);
+        });
+    }
     connect(m_clear, &QAction::triggered, this, [this] {
         // del() alone would take the character after the cursor when nothing is selected.
         if (QLineEdit *field = target(); field && field->hasSelectedText())

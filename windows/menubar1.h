@@ -21,8 +21,8 @@ public:
 
 private:
     MenuBar1();
-    void Untitled0();
-    void Untitled2();
+    void Untitled0(); // builds the File menu
+    void Untitled2(); // builds the Edit menu
     QAction *addItem(QMenu *menu, const char *name, const QString &text,
                      const QKeySequence &shortcut);
 

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "windows/folderlist.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QList>
+#include <QRect>
+#include <QStringView>
+#include <QTimer>
+#include <functional>
+#include <span>
+
+// The font of a control: the system font at a size in pixels, the unit of the windows'
+// geometry, so that the texts fit their controls as laid out. Size 0 keeps the kind's own font.
+struct ControlFont
+{
+    int pixelSize = 0;
+    bool bold = false;
+};
+
+// Makes a control of one kind, with its text, as a child of parent.
+using MakeControl = QObject *(*)(QStringView text, QWidget *parent);
+
+// One row of a window's controls table.
+template<typename Window> struct ControlSpec
+{
+    MakeControl make; // what the control is
+    const char *name; // its object name, by which the agent's design knows it
+    QRect geometry; // in the window's content area; none for what is not drawn
+    QStringView text = {};
+    ControlFont font = {};
+    // Where the window puts it: 0 its content area, another number a container of its own.
+    int container = 0;
+    // Stores the control in the member it fills.
+    void (*fill)(Window &, QObject *) = nullptr;
+    // Runs when a button is pressed, a timer fires or a folder list is double-clicked.
+    void (Window::*action)() = nullptr;
+    QStringView help = {};
+};
+
+// Builds a window's controls from its table, in the table's order, and makes the kinds of
+// control that more than one window has.
+class ControlFactory
+{
+public:
+    // Neither the default nor the cancel button.
+    static QObject *button(QStringView text, QWidget *parent);
+    // One line, left-aligned, black.
+    static QObject *label(QStringView text, QWidget *parent);
+    // Black on white, with no length limit.
+    static QObject *field(QStringView text, QWidget *parent);
+    // A field whose every character is shown masked.
+    static QObject *maskedField(QStringView text, QWidget *parent);
+    static QObject *checkBox(QStringView text, QWidget *parent);
+    static QObject *dropDown(QStringView text, QWidget *parent);
+    static QObject *groupBox(QStringView text, QWidget *parent);
+
+    // No horizontal scroll bar; the vertical one as given.
+    static void setScrollBars(QAbstractScrollArea *area, Qt::ScrollBarPolicy vertical);
+
+    // The fill of a row whose control goes into member.
+    template<auto member>
+    static constexpr auto into = [](auto &window, QObject *control) {
+        using Member = std::remove_pointer_t<std::remove_reference_t<decltype(window.*member)>>;
+        window.*member = static_cast<Member *>(control);
+    };
+
+    // Creates every control of table. containerOf gives the parent for a row's container
+    // number; it may be a control of an earlier row, which is filled in by then. Returns the
+    // controls in the table's order.
+    template<typename Window>
+    static QList<QObject *> create(Window &window, QWidget *root,
+                                   std::span<const ControlSpec<Window>> table,
+                                   const std::function<QWidget *(int)> &containerOf)
+    {
+        QList<QObject *> controls;
+        for (const ControlSpec<Window> &spec : table) {
+            QWidget *parent = spec.container == 0 ? root : containerOf(spec.container);
+            QObject *control = spec.make(spec.text, parent);
+            if (spec.fill)
+                spec.fill(window, control);
+            setUp(control, spec.name, spec.geometry, spec.font, spec.help, root);
+            if (spec.action)
+                connectAction(control, window, spec.action);
+            controls.append(control);
+        }
+        return controls;
+    }
+
+private:
+    // Name, font, help tag and place; the geometry is taken in root's coordinates.
+    static void setUp(QObject *control, const char *name, const QRect &geometry,
+                      const ControlFont &font, QStringView help, QWidget *root);
+
+    template<typename Window>
+    static void connectAction(QObject *control, Window &window, void (Window::*action)())
+    {
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            QObject::connect(button, &QAbstractButton::clicked, &window, action);
+        else if (auto *timer = qobject_cast<QTimer *>(control))
+            QObject::connect(timer, &QTimer::timeout, &window, action);
+        else if (auto *list = qobject_cast<FolderList *>(control))
+            QObject::connect(list, &FolderList::doubleClick, &window, action);
+    }
+};
