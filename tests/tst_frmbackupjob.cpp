@@ -2,6 +2,7 @@
 #include "engine/windowaccess.h"
 #include "platform/platform.h"
 #include "tests/support/basefolder.h"
+#include "tests/support/jobeditorcontrols.h"
 #include "tests/support/recordingconsole.h"
 #include "tests/support/recordingmessagebox.h"
 #include "windows/frmbackupjob.h"
@@ -9,20 +10,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
-#include <QUrl>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -56,9 +51,9 @@ enum class Fault { None, ConfIsAFile, ConfFileIsAFolder };
 
 Q_DECLARE_METATYPE(Fault)
 
-// The job editor: its window, controls and menu bar, loading a job, the folder lists, and what
-// its buttons do to the job files and to the console.
-class TestFrmBackupJob : public QObject
+// The job editor: its window and controls, loading a job, and what its buttons do to the job
+// files and to the console.
+class TestFrmBackupJob : public QObject, private JobEditorControls
 {
     Q_OBJECT
 
@@ -70,26 +65,6 @@ private:
 
     // How often the job list was rebuilt in this test.
     int rebuilds() const { return m_console.rebuilds() - m_rebuildsBefore; }
-
-    static FrmBackupJob &editor() { return FrmBackupJob::instance(); }
-
-    template<typename T> static T *control(const char *name)
-    {
-        return editor().findChild<T *>(QString::fromLatin1(name));
-    }
-
-    static QListWidget *list(const QString &name)
-    {
-        return editor().findChild<QListWidget *>(name);
-    }
-
-    static QStringList rows(const QString &name)
-    {
-        QStringList texts;
-        for (int row = 0; row < list(name)->count(); ++row)
-            texts.append(list(name)->item(row)->text());
-        return texts;
-    }
 
     static QStringList ticked()
     {
@@ -111,23 +86,9 @@ private:
         return editor();
     }
 
-    static void showPage(int page)
-    {
-        control<QTabWidget>("TabPanel1")->setCurrentIndex(page);
-        QCoreApplication::processEvents();
-    }
-
     static void click(const char *button)
     {
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
-    }
-
-    void storeJob(const QString &name, const QByteArray &conf, const QByteArray &files = {},
-                  const QByteArray &exclude = {}) const
-    {
-        m_base->writeBytes(u"conf/"_s + name + u".conf"_s, conf);
-        m_base->writeBytes(u"conf/"_s + name + u".files"_s, files);
-        m_base->writeBytes(u"conf/"_s + name + u".exclude"_s, exclude);
     }
 
     QStringList confEntries() const
@@ -155,23 +116,6 @@ private:
         list(u"ListBox3"_s)->addItems({ u"/f1/"_s, QString(), u"/f2/"_s });
         list(u"ListExclude"_s)->clear();
         list(u"ListExclude"_s)->addItems({ u"/f3/"_s });
-    }
-
-    // Drags urls onto a list and drops them there, as the desktop delivers it to the list's
-    // viewport; true when the list took both the drag and the drop.
-    static bool drop(const QString &name, const QList<QUrl> &urls)
-    {
-        QWidget *target = list(name)->viewport();
-        QMimeData data;
-        data.setUrls(urls);
-        const QPoint point = target->rect().center();
-        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data,
-                              Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        QDropEvent dropped(point, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data,
-                           Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &dropped);
-        return enter.isAccepted() && dropped.isAccepted();
     }
 
 private Q_SLOTS:
@@ -349,102 +293,6 @@ private Q_SLOTS:
         }
     }
 
-    void menuBar_data()
-    {
-        QTest::addColumn<QString>("menu");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QStringList>("items"); // object names, in order
-        QTest::addColumn<QStringList>("texts"); // "-" for the separator
-        QTest::addColumn<QStringList>("shortcuts");
-
-        QTest::newRow("File") << u"FileMenu"_s << u"&File"_s << QStringList { u"FileQuit"_s }
-                              << QStringList { u"Quit"_s } << QStringList { u"Ctrl+Q"_s };
-        QTest::newRow("Edit") << u"EditMenu"_s << u"&Edit"_s
-                              << QStringList { u"EditUndo"_s, u"UntitledMenu0"_s, u"EditCut"_s,
-                                               u"EditCopy"_s, u"EditPaste"_s,     u"EditClear"_s }
-                              << QStringList { u"&Undo"_s, u"-"_s,      u"Cu&t"_s,
-                                               u"&Copy"_s, u"&Paste"_s, u"Clear"_s }
-                              << QStringList { u"Ctrl+Z"_s, QString(),   u"Ctrl+X"_s,
-                                               u"Ctrl+C"_s, u"Ctrl+V"_s, QString() };
-    }
-
-    void menuBar()
-    {
-        QFETCH(QString, menu);
-        QFETCH(QString, title);
-        QFETCH(QStringList, items);
-        QFETCH(QStringList, texts);
-        QFETCH(QStringList, shortcuts);
-        const MenuBar1 &bar = MenuBar1::instance();
-        const QList<QAction *> menus = bar.actions();
-        QCOMPARE(menus.size(), 2);
-        const QAction *menuItem = menus.at(menu == u"FileMenu"_s ? 0 : 1);
-        QCOMPARE(menuItem->objectName(), menu);
-        QCOMPARE(menuItem->text(), title);
-        QVERIFY(menuItem->isEnabled());
-
-        const QList<QAction *> actions = menuItem->menu()->actions();
-        QCOMPARE(actions.size(), items.size());
-        for (qsizetype i = 0; i < actions.size(); ++i) {
-            QCOMPARE(actions.at(i)->objectName(), items.at(i));
-            if (texts.at(i) == u"-"_s)
-                QVERIFY(actions.at(i)->isSeparator());
-            else
-                QCOMPARE(actions.at(i)->text(), texts.at(i));
-            QCOMPARE(actions.at(i)->shortcut().toString(QKeySequence::PortableText),
-                     shortcuts.at(i));
-        }
-    }
-
-    void editMenuFollowsTheFocusedField()
-    {
-        editor().Show();
-        QVERIFY(QTest::qWaitForWindowActive(&editor()));
-        const MenuBar1 &bar = MenuBar1::instance();
-        const auto item = [&bar](const char *name) {
-            return bar.findChild<QAction *>(QString::fromLatin1(name));
-        };
-        const auto enabled = [&item] {
-            QStringList names;
-            for (const char *name : { "EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear" })
-                if (item(name)->isEnabled())
-                    names.append(QString::fromLatin1(name));
-            return names;
-        };
-        QGuiApplication::clipboard()->clear();
-        auto *email = control<QLineEdit>("TxtEmail");
-        email->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), email);
-        QCOMPARE(enabled(), QStringList());
-
-        QTest::keyClicks(email, "a@b.it");
-        QCOMPARE(enabled(), QStringList { u"EditUndo"_s });
-        email->selectAll();
-        QCOMPARE(enabled(),
-                 (QStringList { u"EditUndo"_s, u"EditCut"_s, u"EditCopy"_s, u"EditClear"_s }));
-
-        item("EditCopy")->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), u"a@b.it"_s);
-        item("EditClear")->trigger();
-        QCOMPARE(email->text(), QString());
-        QCOMPARE(enabled(), (QStringList { u"EditUndo"_s, u"EditPaste"_s }));
-        item("EditPaste")->trigger();
-        item("EditPaste")->trigger();
-        QCOMPARE(email->text(), u"a@b.ita@b.it"_s);
-        item("EditUndo")->trigger();
-        QCOMPARE(email->text(), u"a@b.it"_s);
-
-        // The actions follow the focus: the name field, then a control that holds no text.
-        auto *name = control<QLineEdit>("TxtConfig");
-        name->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), name);
-        QCOMPARE(enabled(), QStringList { u"EditPaste"_s });
-        showPage(2);
-        control<QComboBox>("CmbH")->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), control<QComboBox>("CmbH"));
-        QCOMPARE(enabled(), QStringList());
-    }
-
     void singleInstanceAndSharedMenuBar()
     {
         FrmBackupJob &first = editor();
@@ -478,7 +326,7 @@ private Q_SLOTS:
     void newJob()
     {
         // The files of a job without a name are not a new job's.
-        storeJob(QString(), "ORARI=07:30\rLUNED\rEMAIL=a@b.it\r", "/a/\r", "/b/\r");
+        m_base->storeJob(QString(), "ORARI=07:30\rLUNED\rEMAIL=a@b.it\r", "/a/\r", "/b/\r");
         QCOMPARE(control<QTabWidget>("TabPanel1")->currentIndex(), 0);
         QStringList hours;
         for (int hour = 0; hour < 24; ++hour)
@@ -570,8 +418,9 @@ private Q_SLOTS:
         m_base->writeBytes(u"conf/Casa.files"_s, files);
         m_base->writeBytes(u"conf/Casa.exclude"_s, exclude);
         // Files of other jobs whose names begin or end alike are not read.
-        storeJob(u"Casa 2"_s, "ORARI=11:11\rMARTE\rEMAIL=altro\r", "/altro/\r", "/altro/\r");
-        storeJob(u"casa"_s, "ORARI=11:11\rMARTE\rEMAIL=altro\r", "/altro/\r", "/altro/\r");
+        m_base->storeJob(u"Casa 2"_s, "ORARI=11:11\rMARTE\rEMAIL=altro\r", "/altro/\r",
+                         "/altro/\r");
+        m_base->storeJob(u"casa"_s, "ORARI=11:11\rMARTE\rEMAIL=altro\r", "/altro/\r", "/altro/\r");
 
         open(u"Casa"_s);
 
@@ -599,116 +448,9 @@ private Q_SLOTS:
         QVERIFY(m_messages.texts().isEmpty());
     }
 
-    void drops_data()
-    {
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<QStringList>("dropped"); // relative to the base folder; "" ends in "/"
-        QTest::addColumn<bool>("accepted");
-        QTest::addColumn<QStringList>("added"); // relative to the base folder
-
-        for (const QString &target : { u"ListBox3"_s, u"ListExclude"_s }) {
-            const auto row = [&target](const char *name) -> QTestData & {
-                return QTest::newRow(qPrintable(target + u": "_s + QString::fromLatin1(name)))
-                    << target;
-            };
-            row("a folder") << QStringList { u"Dati utente"_s } << true
-                            << QStringList { u"Dati utente/"_s };
-            row("a folder given with its final /")
-                << QStringList { u"Dati utente/"_s } << true << QStringList { u"Dati utente/"_s };
-            row("three folders: the first")
-                << QStringList { u"b"_s, u"a"_s, u"c"_s } << true << QStringList { u"b/"_s };
-            row("a folder, then a plain file")
-                << QStringList { u"a"_s, u"nota.txt"_s } << true << QStringList { u"a/"_s };
-            row("a plain file") << QStringList { u"nota.txt"_s } << false << QStringList();
-            row("a plain file, then a folder")
-                << QStringList { u"nota.txt"_s, u"a"_s } << false << QStringList();
-            row("a folder that is not there")
-                << QStringList { u"sparita"_s } << false << QStringList();
-        }
-    }
-
-    void drops()
-    {
-        QFETCH(QString, target);
-        QFETCH(QStringList, dropped);
-        QFETCH(bool, accepted);
-        QFETCH(QStringList, added);
-        for (const QString &name : { u"Dati utente"_s, u"a"_s, u"b"_s, u"c"_s })
-            folder(name);
-        m_base->writeBytes(u"nota.txt"_s, "nota");
-        list(target)->addItem(u"/esistente/"_s);
-        QList<QUrl> urls;
-        for (const QString &item : dropped)
-            urls.append(QUrl::fromLocalFile(m_base->filePath(item)));
-        QStringList expected { u"/esistente/"_s };
-        for (const QString &row : added)
-            expected.append(m_base->filePath(row));
-
-        QCOMPARE(drop(target, urls), accepted);
-
-        QCOMPARE(rows(target), expected);
-        const QString other = target == u"ListBox3"_s ? u"ListExclude"_s : u"ListBox3"_s;
-        QCOMPARE(rows(other), QStringList());
-    }
-
-    void dropsAddAgainAndToBothLists()
-    {
-        const QString path = folder(u"a"_s) + u'/';
-        const QList<QUrl> urls { QUrl::fromLocalFile(path) };
-        QVERIFY(drop(u"ListBox3"_s, urls));
-        QVERIFY(drop(u"ListBox3"_s, urls));
-        QVERIFY(drop(u"ListExclude"_s, urls));
-        QCOMPARE(rows(u"ListBox3"_s), (QStringList { path, path }));
-        QCOMPARE(rows(u"ListExclude"_s), QStringList { path });
-
-        // Not a file: no text, no web address.
-        QMimeData text;
-        text.setText(path);
-        QDragEnterEvent enter({ 1, 1 }, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(list(u"ListBox3"_s)->viewport(), &enter);
-        QVERIFY(!enter.isAccepted());
-        QVERIFY(!drop(u"ListBox3"_s, { QUrl(u"http://127.0.0.51/a/"_s) }));
-        QCOMPARE(rows(u"ListBox3"_s).size(), 2);
-    }
-
-    void doubleClickRemovesTheSelectedRow_data()
-    {
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<int>("page");
-        QTest::newRow("ListBox3") << u"ListBox3"_s << 0;
-        QTest::newRow("ListExclude") << u"ListExclude"_s << 1;
-    }
-
-    void doubleClickRemovesTheSelectedRow()
-    {
-        QFETCH(QString, target);
-        QFETCH(int, page);
-        editor().Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor()));
-        showPage(page);
-        QListWidget *view = list(target);
-        view->addItems({ u"/uno/"_s, u"/due/"_s, u"/tre/"_s });
-        const QPoint second = view->visualItemRect(view->item(1)).center();
-        const QPoint below = view->visualItemRect(view->item(2)).bottomLeft() + QPoint(5, 20);
-        QVERIFY(view->viewport()->rect().contains(below));
-
-        // A click only selects.
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second);
-        QCOMPARE(rows(target).size(), 3);
-        QVERIFY(view->item(1)->isSelected());
-
-        // A double-click with no row selected changes nothing.
-        view->clearSelection();
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, below);
-        QCOMPARE(rows(target).size(), 3);
-
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second);
-        QCOMPARE(rows(target), (QStringList { u"/uno/"_s, u"/tre/"_s }));
-    }
-
     void nascondiKeepsTheFormAndSavesNothing()
     {
-        storeJob(u"Casa"_s, "ORARI=21:30\rEMAIL=a@b.it\r");
+        m_base->storeJob(u"Casa"_s, "ORARI=21:30\rEMAIL=a@b.it\r");
         open(u"Casa"_s);
         control<QLineEdit>("TxtEmail")->setText(u"non salvato"_s);
         list(u"ListBox3"_s)->addItem(u"/nuova/"_s);
@@ -732,8 +474,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_base->filePath(u"calls"_s)));
         const QString stored = folder(u"dati"_s) + u'/';
         const QString gone = m_base->filePath(u"sparita/"_s);
-        storeJob(u"Casa"_s, "ORARI=21:30\rEMAIL=a@b.it\r",
-                 (stored + u'\r' + gone + u'\r').toUtf8());
+        m_base->storeJob(u"Casa"_s, "ORARI=21:30\rEMAIL=a@b.it\r",
+                         (stored + u'\r' + gone + u'\r').toUtf8());
         open(u"Casa"_s);
         // Unsaved changes play no part in the run.
         control<QLineEdit>("TxtConfig")->setText(u"Altro"_s);
@@ -817,7 +559,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QStringList, entries);
         for (const QString &job : stored)
-            storeJob(job, "ORARI=10:00\rMARTE\rEMAIL=vecchio\r", "/vecchia/\r", "/vecchia/\r");
+            m_base->storeJob(job, "ORARI=10:00\rMARTE\rEMAIL=vecchio\r", "/vecchia/\r",
+                             "/vecchia/\r");
         m_base->writeBytes(u"log/Casa.doc"_s, "log");
         open(opened);
         fillForm(name);
@@ -853,7 +596,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, conf);
         QFETCH(QByteArray, files);
         QFETCH(QByteArray, exclude);
-        storeJob(u"Casa"_s, conf, files, exclude);
+        m_base->storeJob(u"Casa"_s, conf, files, exclude);
         open(u"Casa"_s);
 
         click("CmdSave");
@@ -917,7 +660,7 @@ private Q_SLOTS:
         QFETCH(Fault, fault);
         QFETCH(QString, message);
         QFETCH(int, rebuildCount);
-        storeJob(u"Casa"_s, "ORARI=10:00\rEMAIL=vecchio\r", "/vecchia/\r");
+        m_base->storeJob(u"Casa"_s, "ORARI=10:00\rEMAIL=vecchio\r", "/vecchia/\r");
         const QStringList before = confEntries();
         if (fault == Fault::ConfIsAFile) {
             QVERIFY(QDir(m_base->filePath(u"conf"_s)).removeRecursively());
@@ -974,7 +717,7 @@ private Q_SLOTS:
         QFETCH(QString, opened);
         QFETCH(QStringList, entries);
         for (const QString &job : { QString(), u"Casa"_s, u"Ufficio"_s })
-            storeJob(job, "ORARI=10:00\rEMAIL=\r");
+            m_base->storeJob(job, "ORARI=10:00\rEMAIL=\r");
         m_base->writeBytes(u"log/Casa.doc"_s, "log");
         open(opened);
         control<QLineEdit>("TxtConfig")->setText(u"Ufficio"_s);
@@ -986,17 +729,6 @@ private Q_SLOTS:
         QCOMPARE(rebuilds(), 1);
         QVERIFY(!FrmBackupJob::exists());
         QVERIFY(m_messages.texts().isEmpty());
-    }
-
-    // Last: once the agent has been told to quit, no event loop of this process runs again.
-    void quitEndsTheAgent()
-    {
-        editor().Show();
-        QAction *quit = MenuBar1::instance().findChild<QAction *>(u"FileQuit"_s);
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [quit] { quit->trigger(); });
-        QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });
-        QCOMPARE(loop.exec(), 0);
     }
 };
 

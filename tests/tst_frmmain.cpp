@@ -110,13 +110,6 @@ private:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void storeJob(const QString &name, const QByteArray &conf) const
-    {
-        m_base->writeBytes(u"conf/"_s + name + u".conf"_s, conf);
-        m_base->writeBytes(u"conf/"_s + name + u".files"_s, QByteArray());
-        m_base->writeBytes(u"conf/"_s + name + u".exclude"_s, QByteArray());
-    }
-
     qsizetype runs() const { return m_base->readBytes(u"runs"_s).count('\n'); }
 
 private Q_SLOTS:
@@ -290,8 +283,8 @@ private Q_SLOTS:
 
     void lsconfigRebuildsListAndTable()
     {
-        storeJob(u"Casa"_s, casaConf);
-        storeJob(u"Ufficio"_s, "ORARI=08:15\rVENER\rEMAIL=a@b.it\r");
+        m_base->storeJob(u"Casa"_s, casaConf);
+        m_base->storeJob(u"Ufficio"_s, "ORARI=08:15\rVENER\rEMAIL=a@b.it\r");
         jobList()->addItem(u"vecchia riga"_s);
         jobList()->setCurrentRow(0);
 
@@ -328,7 +321,7 @@ private Q_SLOTS:
         QFETCH(QString, job);
         QFETCH(QString, row);
         QFETCH(QString, opened);
-        storeJob(job, casaConf);
+        m_base->storeJob(job, casaConf);
         window().Lsconfig();
 
         clickRow(row);
@@ -341,8 +334,8 @@ private Q_SLOTS:
 
     void rowClickReplacesAnyEditor()
     {
-        storeJob(u"Casa"_s, casaConf);
-        storeJob(u"Ufficio"_s, "ORARI=08:15\rVENER\rEMAIL=a@b.it\r");
+        m_base->storeJob(u"Casa"_s, casaConf);
+        m_base->storeJob(u"Ufficio"_s, "ORARI=08:15\rVENER\rEMAIL=a@b.it\r");
         window().Lsconfig();
 
         // An editor showing another job with unsaved input, then a hidden one with Casa.
@@ -365,7 +358,7 @@ private Q_SLOTS:
 
     void clickThatSelectsNoRowDoesNothing()
     {
-        storeJob(u"Casa"_s, casaConf);
+        m_base->storeJob(u"Casa"_s, casaConf);
         window().Lsconfig();
 
         // Below the last row.
@@ -384,7 +377,7 @@ private Q_SLOTS:
 
     void nuovoIsASwitch()
     {
-        storeJob(u"Casa"_s, casaConf);
+        m_base->storeJob(u"Casa"_s, casaConf);
         Module1::ConfigFile = u"Casa"_s;
 
         click("PushButton2");
@@ -402,7 +395,7 @@ private Q_SLOTS:
 
     void nuovoClosesAShownEditorAndNothingElse()
     {
-        storeJob(u"Casa"_s, casaConf);
+        m_base->storeJob(u"Casa"_s, casaConf);
         window().Lsconfig();
         clickRow(casaRow);
 
@@ -414,7 +407,7 @@ private Q_SLOTS:
 
     void nuovoReplacesAHiddenEditor()
     {
-        storeJob(u"Casa"_s, casaConf);
+        m_base->storeJob(u"Casa"_s, casaConf);
         Module1::ConfigFile = u"Casa"_s;
         QPointer<FrmBackupJob> hidden = &FrmBackupJob::instance();
         QCOMPARE(editorJobName(), u"Casa"_s);
@@ -431,7 +424,7 @@ private Q_SLOTS:
 
     void minimizzaHidesAndKeepsEverything()
     {
-        storeJob(u"Casa"_s, casaConf);
+        m_base->storeJob(u"Casa"_s, casaConf);
         window().Lsconfig();
         window().setTxtLogText(u"ultimo log"_s);
 
@@ -445,7 +438,7 @@ private Q_SLOTS:
 
     void timerRunsTheDueJob()
     {
-        storeJob(u"Ora"_s, "ORARI=10:00\rLUNED\rEMAIL=\r");
+        m_base->storeJob(u"Ora"_s, "ORARI=10:00\rLUNED\rEMAIL=\r");
         window().Lsconfig();
         m_clock.set(2, 10, 0);
         window().setTxtLogText(u"log di prima"_s);
@@ -469,7 +462,7 @@ private Q_SLOTS:
 
     void wheelTurnsDuringARun()
     {
-        storeJob(u"Ora"_s, "ORARI=10:00\rLUNED\rEMAIL=\r");
+        m_base->storeJob(u"Ora"_s, "ORARI=10:00\rLUNED\rEMAIL=\r");
         window().setPwVisible(true);
         window().setPwEnabled(true);
         QVERIFY(wheel()->isVisible());

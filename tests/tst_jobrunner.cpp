@@ -200,15 +200,6 @@ private:
 
     QString pc() const { return u"PC="_s + QString::fromLatin1(QUrl::toPercentEncoding(m_host)); }
 
-    void writeJob(const QString &job, const QByteArray &conf, const QByteArray &files)
-    {
-        if (!conf.isNull())
-            m_base->writeBytes(u"conf/"_s + job + u".conf"_s, conf);
-        if (!files.isNull())
-            m_base->writeBytes(u"conf/"_s + job + u".files"_s, files);
-        m_base->writeBytes(u"conf/"_s + job + u".exclude"_s, QByteArray());
-    }
-
     // What the stand-in prints and returns at its invocation number call (1 the backup).
     void setStandIn(int call, int exitStatus, const QByteArray &output = {},
                     const QByteArray &errorOutput = {})
@@ -337,7 +328,7 @@ private Q_SLOTS:
         QFETCH(int, deletes);
         QFETCH(QString, email);
         m_run.clock.set(weekday, 21, 30);
-        writeJob(u"Casa"_s, conf, lines({ src(u"a"_s) }));
+        m_base->storeJob(u"Casa"_s, conf, lines({ src(u"a"_s) }));
 
         runJob(u"Casa"_s);
 
@@ -361,7 +352,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, password);
         Module1::Password = password;
-        writeJob(u"Casa"_s, "WEEKD=1\r", lines({ src(u"a"_s) }));
+        m_base->storeJob(u"Casa"_s, "WEEKD=1\r", lines({ src(u"a"_s) }));
         // A failed backup, so that its command line reaches the console log.
         setStandIn(1, 12);
         setStandIn(2, 0, "upload\n");
@@ -415,8 +406,8 @@ private Q_SLOTS:
         QFETCH(bool, errorLine);
         QFETCH(QString, uploadText);
         m_run.clock.set(5, 21, 30);
-        writeJob(u"Casa"_s, "ORARI=21:30\rWEEKD=1\rTWOWA\rEMAIL=a@b.it\r",
-                 lines({ src(u"a"_s), src(u"b c"_s) }));
+        m_base->storeJob(u"Casa"_s, "ORARI=21:30\rWEEKD=1\rTWOWA\rEMAIL=a@b.it\r",
+                         lines({ src(u"a"_s), src(u"b c"_s) }));
         setStandIn(1, backupStatus, "backup output is shown nowhere\n", "nor its errors\n");
         setStandIn(2, uploadStatus, uploadOutput, uploadErrors);
         m_run.console.setTxtLogText(u"the last run's log"_s);
@@ -438,7 +429,7 @@ private Q_SLOTS:
     void rsyncMissing()
     {
         QVERIFY(QFile::remove(m_base->filePath(u"rsync"_s)));
-        writeJob(u"Casa"_s, "EMAIL=a@b.it\r", lines({ src(u"a"_s) }));
+        m_base->storeJob(u"Casa"_s, "EMAIL=a@b.it\r", lines({ src(u"a"_s) }));
 
         runJob(u"Casa"_s);
 
@@ -478,7 +469,7 @@ private Q_SLOTS:
         listed.replaceInStrings(u"{src}"_s, m_src.path());
         missing.replaceInStrings(u"{src}"_s, m_src.path());
         sources.replaceInStrings(u"{src}"_s, m_src.path());
-        writeJob(u"Casa"_s, "EMAIL=\r", lines(listed));
+        m_base->storeJob(u"Casa"_s, "EMAIL=\r", lines(listed));
         bool heldTheRun = true;
         m_run.messages.setOnShow([&](const QString &) {
             heldTheRun = heldTheRun && invocations().isEmpty() && m_appliance.requests().isEmpty();
@@ -501,7 +492,7 @@ private Q_SLOTS:
         const QString job = u"Lavoro \"A\"; $HOME & Co+è"_s;
         const QString folder = src(u"q \"x\"; $y"_s);
         Module1::Username = u"ut ente;$u"_s;
-        writeJob(job, "EMAIL=a@b.it\r", lines({ folder }));
+        m_base->storeJob(job, "EMAIL=a@b.it\r", lines({ folder }));
         setStandIn(1, 1);
 
         runJob(job);
@@ -528,7 +519,7 @@ private Q_SLOTS:
     void unreadableJobFile()
     {
         QFETCH(QString, suffix);
-        writeJob(u"Casa"_s, "WEEKD=1\r", lines({ src(u"a"_s) }));
+        m_base->storeJob(u"Casa"_s, "WEEKD=1\r", lines({ src(u"a"_s) }));
         const QString path = m_base->filePath(u"conf/Casa"_s + suffix);
         QVERIFY(QFile::remove(path));
         // A folder in its place: it exists, but no text can be read from it.
@@ -568,7 +559,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, conf);
         QFETCH(QByteArray, files);
-        writeJob(u"Casa"_s, conf, files);
+        m_base->storeJob(u"Casa"_s, conf, files);
 
         runJob(u"Casa"_s);
 
@@ -593,7 +584,7 @@ private Q_SLOTS:
         NoticeServer server(0);
         QVERIFY2(server.listen(noticeAddress), qPrintable(server.errorString()));
         Module1::IndirizzoIP = noticeAddress;
-        writeJob(u"Casa"_s, "EMAIL=a@b.it\r", lines({ src(u"a"_s) }));
+        m_base->storeJob(u"Casa"_s, "EMAIL=a@b.it\r", lines({ src(u"a"_s) }));
 
         Module1::DojoB(u"Casa"_s);
 
@@ -622,7 +613,7 @@ private Q_SLOTS:
         NoticeServer server(mkpcDelayMs);
         QVERIFY2(server.listen(noticeAddress), qPrintable(server.errorString()));
         Module1::IndirizzoIP = noticeAddress;
-        writeJob(u"Casa"_s, "EMAIL=\r", lines({ src(u"a"_s) }));
+        m_base->storeJob(u"Casa"_s, "EMAIL=\r", lines({ src(u"a"_s) }));
 
         Module1::DojoB(u"Casa"_s);
 
@@ -672,7 +663,7 @@ private Q_SLOTS:
         QVERIFY2(server.listen(noticeAddress), qPrintable(server.errorString()));
         Module1::Username = user;
         Module1::IndirizzoIP = address;
-        writeJob(u"Casa"_s, "WEEKD=1\rEMAIL=a@b.it\r", lines({ src(u"a"_s) }));
+        m_base->storeJob(u"Casa"_s, "WEEKD=1\rEMAIL=a@b.it\r", lines({ src(u"a"_s) }));
         setStandIn(1, 0, "backup\n");
         setStandIn(2, 0, "upload\n");
 
@@ -719,7 +710,7 @@ private Q_SLOTS:
         QVERIFY2(notices.listen(noticeAddress), qPrintable(notices.errorString()));
         Module1::IndirizzoIP = noticeAddress;
         m_base->installProgram(u"rsync"_s, u"/usr/bin/rsync"_s, false);
-        writeJob(u"Casa"_s, "EMAIL=a@b.it\r", lines({ src(u"a"_s) }));
+        m_base->storeJob(u"Casa"_s, "EMAIL=a@b.it\r", lines({ src(u"a"_s) }));
         const QScopedValueRollback connectBound(JobRunner::connectTimeoutSeconds, 1);
         const QScopedValueRollback ioBound(JobRunner::ioTimeoutSeconds, 1);
         QElapsedTimer elapsed;
