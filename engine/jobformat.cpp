@@ -130,6 +130,8 @@ JobFormat::NameProblem JobFormat::nameProblem(const QString &name)
         return NameProblem::Empty;
     if (name.contains(u'/'))
         return NameProblem::Slash;
+    if (name.contains(u'|'))
+        return NameProblem::Bar;
     return NameProblem::None;
 }
 

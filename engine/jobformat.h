@@ -76,6 +76,8 @@ public:
         Empty,
         // The name is part of the file names in "conf/".
         Slash,
+        // The job list gives a clicked row's job back as the text before its first "|".
+        Bar,
     };
 
     // BinPath + "conf/": the job files and the settings file.

@@ -2,6 +2,7 @@
 #include "engine/windowaccess.h"
 #include "platform/platform.h"
 #include "tests/support/basefolder.h"
+#include "tests/support/fixedwindow.h"
 #include "tests/support/jobeditorcontrols.h"
 #include "tests/support/recordingconsole.h"
 #include "tests/support/recordingmessagebox.h"
@@ -323,6 +324,19 @@ private Q_SLOTS:
         QCOMPARE(bar->parentWidget(), &editor());
     }
 
+    void windowManagerClosesTheEditor()
+    {
+        editor().Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor()));
+        control<QLineEdit>("TxtEmail")->setText(u"non salvato"_s);
+
+        QVERIFY(closeAsWindowManager(editor()));
+
+        QVERIFY(!FrmBackupJob::exists());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(control<QLineEdit>("TxtEmail")->text(), QString());
+    }
+
     void newJob()
     {
         // The files of a job without a name are not a new job's.
@@ -625,6 +639,11 @@ private Q_SLOTS:
         QTest::newRow("a / in the name")
             << u"../Casa"_s << u"a@b.it"_s << u"/f1/"_s << QString() << Fault::None
             << u"Backup Job non salvato\rIl nome del Backup non può contenere il carattere /"_s
+            << 0;
+        // The job list would open and delete the job "a" for this one.
+        QTest::newRow("a | in the name")
+            << u"a|b"_s << u"a@b.it"_s << u"/f1/"_s << QString() << Fault::None
+            << u"Backup Job non salvato\rIl nome del Backup non può contenere il carattere |"_s
             << 0;
         QTest::newRow("ę in the e-mail address") << u"Casa"_s << u"ę@b.it"_s << u"/f1/"_s
                                                  << QString() << Fault::None

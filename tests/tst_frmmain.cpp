@@ -162,6 +162,8 @@ private Q_SLOTS:
         QVERIFY(!window().findChild<QMenuBar *>());
     }
 
+    void closeRequestsRefused() { verifyCloseRequestsRefused(window()); }
+
     void controls_data()
     {
         QTest::addColumn<QString>("name");

@@ -9,6 +9,7 @@
 #include "tests/support/recordingmessagebox.h"
 #include "windows/frmpref.h"
 #include "windows/ritaglio.h"
+#include "windows/systemfont.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -106,6 +107,8 @@ private Q_SLOTS:
         verifyFixedWindowWithoutButtons(window(), QSize(263, 274));
     }
 
+    void closeRequestsRefused() { verifyCloseRequestsRefused(window()); }
+
     void controls_data()
     {
         QTest::addColumn<QString>("name");
@@ -147,11 +150,34 @@ private Q_SLOTS:
         QCOMPARE(QRect(widget->mapTo(&window(), QPoint(0, 0)), widget->size()), geometry);
         QVERIFY(widget->isVisibleTo(&window()));
         QVERIFY(widget->isEnabled());
-        if (kind != u"QGroupBox"_s && name != u"ImageWell1"_s) {
+        if (kind != u"QGroupBox"_s && kind != u"QLabel"_s) {
             QCOMPARE(widget->font().pixelSize(), 12);
             QCOMPARE(widget->font().family(),
                      QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
         }
+    }
+
+    // At 12 pixels the desktop's font can be wider than a label; the texts show whole all the
+    // same, in the system font at the largest size at which all three fit.
+    void labelsShowTheirTextsWhole()
+    {
+        const int size = control<QLabel>("StaticText1")->font().pixelSize();
+        QVERIFY(size <= 12);
+        const auto fits = [](const QLabel *label, int pixelSize) {
+            return QFontMetrics(SystemFont::ofSize(pixelSize)).horizontalAdvance(label->text())
+                <= label->contentsRect().width();
+        };
+        bool largerFitsAll = true;
+        for (const char *name : { "StaticText1", "StaticText2", "StaticText3" }) {
+            const QLabel *label = control<QLabel>(name);
+            QCOMPARE(label->font().family(),
+                     QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+            QCOMPARE(label->font().pixelSize(), size);
+            QCOMPARE(label->size(), QSize(100, 20));
+            QVERIFY2(fits(label, size), qPrintable(label->text()));
+            largerFitsAll = largerFitsAll && fits(label, size + 1);
+        }
+        QVERIFY(size == 12 || !largerFitsAll);
     }
 
     void fieldsAndButton()

@@ -196,6 +196,8 @@ private Q_SLOTS:
         QTest::newRow("blanks only") << u"  "_s << JobFormat::NameProblem::None;
         QTest::newRow("empty") << QString() << JobFormat::NameProblem::Empty;
         QTest::newRow("a /") << u"../Casa"_s << JobFormat::NameProblem::Slash;
+        QTest::newRow("a |") << u"a|b"_s << JobFormat::NameProblem::Bar;
+        QTest::newRow("a | at the end") << u"Casa|"_s << JobFormat::NameProblem::Bar;
     }
 
     void nameProblem()

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,17 +80,24 @@ void ControlFactory::setScrollBars(QAbstractScrollArea *area, Qt::ScrollBarPolic
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void ControlFactory::setUp(QObject *control, const char *name, const QRect &geometry,
-                           const ControlFont &font, QStringView help, QWidget *root)
+void ControlFactory::setUp(QWidget *widget, const QRect &geometry, const ControlFont &font,
+                           QStringView help, QWidget *root)
 {
-    control->setObjectName(QString::fromLatin1(name));
-    auto *widget = qobject_cast<QWidget *>(control);
-    if (!widget)
-        return;
     if (font.pixelSize > 0)
         widget->setFont(SystemFont::ofSize(font.pixelSize, font.bold));
     if (!help.isEmpty())
         widget->setToolTip(help.toString());
     const QPoint origin = widget->parentWidget()->mapTo(root, QPoint());
     widget->setGeometry(QRect(geometry.topLeft() - origin, geometry.size()));
+}
+
+int ControlFactory::fittingSize(const ControlFont &font, QStringView text, int width)
+{
+    constexpr int smallestSize = 6;
+    int size = font.pixelSize;
+    while (size > smallestSize
+           && QFontMetrics(SystemFont::ofSize(size, font.bold)).horizontalAdvance(text.toString())
+               > width)
+        --size;
+    return size;
 }

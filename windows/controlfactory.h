@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QStringView>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <span>
 
@@ -17,6 +18,10 @@ struct ControlFont
 {
     int pixelSize = 0;
     bool bold = false;
+    // Made smaller, a pixel at a time, until the texts of all the table's controls with such a
+    // font fit their widths, at one size for them all: the system font of some desktops is too
+    // wide for the labels as laid out.
+    bool fitText = false;
 };
 
 // Makes a control of one kind, with its text, as a child of parent.
@@ -74,13 +79,20 @@ public:
                                    std::span<const ControlSpec<Window>> table,
                                    const std::function<QWidget *(int)> &containerOf)
     {
+        int fittedSize = 0;
+        for (const ControlSpec<Window> &spec : table) {
+            if (spec.font.fitText) {
+                const int size = fittingSize(spec.font, spec.text, spec.geometry.width());
+                fittedSize = fittedSize == 0 ? size : std::min(fittedSize, size);
+            }
+        }
         QList<QObject *> controls;
         for (const ControlSpec<Window> &spec : table) {
             QWidget *parent = spec.container == 0 ? root : containerOf(spec.container);
             QObject *control = spec.make(spec.text, parent);
             if (spec.fill)
                 spec.fill(window, control);
-            setUp(control, spec.name, spec.geometry, spec.font, spec.help, root);
+            setUp(control, spec, fittedSize, root);
             if (spec.action)
                 connectAction(control, window, spec.action);
             controls.append(control);
@@ -90,8 +102,21 @@ public:
 
 private:
     // Name, font, help tag and place; the geometry is taken in root's coordinates.
-    static void setUp(QObject *control, const char *name, const QRect &geometry,
-                      const ControlFont &font, QStringView help, QWidget *root);
+    template<typename Window>
+    static void setUp(QObject *control, const ControlSpec<Window> &spec, int fittedSize,
+                      QWidget *root)
+    {
+        control->setObjectName(QString::fromLatin1(spec.name));
+        ControlFont font = spec.font;
+        if (font.fitText)
+            font.pixelSize = fittedSize;
+        if (auto *widget = qobject_cast<QWidget *>(control))
+            setUp(widget, spec.geometry, font, spec.help, root);
+    }
+    static void setUp(QWidget *widget, const QRect &geometry, const ControlFont &font,
+                      QStringView help, QWidget *root);
+    // The largest size, up to the font's own, at which text fits width.
+    static int fittingSize(const ControlFont &font, QStringView text, int width);
 
     template<typename Window>
     static void connectAction(QObject *control, Window &window, void (Window::*action)())

@@ -14,6 +14,10 @@ public:
     FixedWindow(const QString &title, QSize size);
 
 protected:
+    // A window manager may draw a close button all the same: its request is refused, and the
+    // window stays as it is.
+    void closeEvent(QCloseEvent *event) override;
+
     // The one window of class Window: the first call creates it and shows it, and it is
     // released with the agent's other objects when the agent quits.
     template<typename Window> static Window &lastingWindow()

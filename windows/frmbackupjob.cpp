@@ -366,6 +366,8 @@ QString FrmBackupJob::refusalMessage(JobFormat::NameProblem problem)
         return text + u"\rInserire il nome del Backup"_s;
     case JobFormat::NameProblem::Slash:
         return text + u"\rIl nome del Backup non può contenere il carattere /"_s;
+    case JobFormat::NameProblem::Bar:
+        return text + u"\rIl nome del Backup non può contenere il carattere |"_s;
     case JobFormat::NameProblem::None:
         break;
     }

@@ -19,6 +19,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr ControlFont controlFont { 12 };
+constexpr ControlFont labelFont { 12, false, true };
 // The group box holds every control but the picture; their geometry is relative to the box.
 constexpr int inGroupBox = 1;
 
@@ -54,9 +55,9 @@ FrmPref::FrmPref()
     // clang-format off
     static constexpr std::array<ControlSpec<W>, 9> controls { {
         { F::groupBox, "GroupBox1", { 0, 122, 260, 156 }, u"Parametri Appliance Vesk", {}, 0, F::into<&W::m_groupBox1> },
-        { F::label, "StaticText1", { 10, 145, 100, 20 }, u"IP Appliance:", controlFont, box },
-        { F::label, "StaticText2", { 10, 179, 100, 20 }, u"Username Agent:", controlFont, box },
-        { F::label, "StaticText3", { 10, 212, 100, 20 }, u"Password Agent:", controlFont, box },
+        { F::label, "StaticText1", { 10, 145, 100, 20 }, u"IP Appliance:", labelFont, box },
+        { F::label, "StaticText2", { 10, 179, 100, 20 }, u"Username Agent:", labelFont, box },
+        { F::label, "StaticText3", { 10, 212, 100, 20 }, u"Password Agent:", labelFont, box },
         { picture, "ImageWell1", { 0, 0, 263, 110 } },
         { F::field, "TxtIP", { 115, 144, 128, 22 }, {}, controlFont, box, F::into<&W::m_txtIP> },
         { F::field, "TxtUser", { 115, 177, 128, 22 }, {}, controlFont, box, F::into<&W::m_txtUser> },
