@@ -6,6 +6,7 @@
 #include "tests/support/jobeditorcontrols.h"
 #include "tests/support/recordingconsole.h"
 #include "tests/support/recordingmessagebox.h"
+#include "tests/support/storedjobcases.h"
 #include "windows/frmbackupjob.h"
 #include "windows/menubar1.h"
 
@@ -365,76 +366,22 @@ private Q_SLOTS:
         QCOMPARE(rows(u"ListExclude"_s), QStringList());
     }
 
-    void load_data()
-    {
-        QTest::addColumn<QByteArray>("conf"); // null: no such file
-        QTest::addColumn<QByteArray>("files");
-        QTest::addColumn<QByteArray>("exclude");
-        QTest::addColumn<QString>("time");
-        QTest::addColumn<QString>("email");
-        QTest::addColumn<QStringList>("ticks");
-        QTest::addColumn<QStringList>("folders");
-        QTest::addColumn<QStringList>("excludes");
-
-        QTest::newRow("00:00, nothing ticked")
-            << QByteArray("ORARI=00:00\rEMAIL=\r") << QByteArray() << QByteArray() << u"00:00"_s
-            << QString() << QStringList() << QStringList() << QStringList();
-        QTest::newRow("23:59, everything ticked, lists")
-            << QByteArray("ORARI=23:59\rWEEKD=1\rLUNED\rMARTE\rMERCO\rGIOVE\rVENER\rSABAT\rDOMEN\r"
-                          "TWOWA\rEMAIL=a@b.it\r")
-            << QByteArray("/Users/a/\r/Users/b c/\r") << QByteArray("/Users/a/tmp/\r") << u"23:59"_s
-            << u"a@b.it"_s << boxes << QStringList { u"/Users/a/"_s, u"/Users/b c/"_s }
-            << QStringList { u"/Users/a/tmp/"_s };
-        QTest::newRow("07:30") << QByteArray("ORARI=07:30\rEMAIL=x\r") << QByteArray()
-                               << QByteArray() << u"07:30"_s << u"x"_s << QStringList()
-                               << QStringList() << QStringList();
-        QTest::newRow("only the first five characters count")
-            << QByteArray("WEEKD=0\rTWOWA e altro\rLUNEDI\rDOMENICA\r") << QByteArray()
-            << QByteArray() << u"00:00"_s << QString()
-            << QStringList { u"CkSettimana"_s, u"CkLun"_s, u"CkDom"_s, u"Ck2Vie"_s }
-            << QStringList() << QStringList();
-        QTest::newRow("an e-mail address of 120 characters shows its first 100")
-            << QByteArray("EMAIL=" + QByteArray(100, 'a') + QByteArray(20, 'b') + "\r")
-            << QByteArray() << QByteArray() << u"00:00"_s << QString(100, u'a') << QStringList()
-            << QStringList() << QStringList();
-        QTest::newRow("the later line decides, blanks stay, è is E8")
-            << QByteArray("ORARI=08:15\rEMAIL=a@b.it\rORARI=22:45\rEMAIL= caff\xE8@b.it \r")
-            << QByteArray() << QByteArray() << u"22:45"_s << u" caff\u00e8@b.it "_s << QStringList()
-            << QStringList() << QStringList();
-        QTest::newRow("empty and short lines change nothing; empty rows stay")
-            << QByteArray("\rORA\r\rLUN\rORARI=09:05\r\r") << QByteArray("/a/\r\r/b/\r")
-            << QByteArray("\r") << u"09:05"_s << QString() << QStringList()
-            << QStringList { u"/a/"_s, QString(), u"/b/"_s } << QStringList { QString() };
-        QTest::newRow("a time out of range leaves the lists as they were")
-            << QByteArray("ORARI=07:30\rORARI=24:60\rORARI=ab:cd\rORARI=+1:-2\r") << QByteArray()
-            << QByteArray() << u"07:30"_s << QString() << QStringList() << QStringList()
-            << QStringList();
-        QTest::newRow("only the minute in range")
-            << QByteArray("ORARI=31:45\r") << QByteArray() << QByteArray() << u"00:45"_s
-            << QString() << QStringList() << QStringList() << QStringList();
-        QTest::newRow("lists without a .conf")
-            << QByteArray() << QByteArray("/a/\r") << QByteArray("/b/\r") << u"00:00"_s << QString()
-            << QStringList() << QStringList { u"/a/"_s } << QStringList { u"/b/"_s };
-    }
+    void load_data() { addStoredJobRows(); }
 
     void load()
     {
-        QFETCH(QByteArray, conf);
-        QFETCH(QByteArray, files);
-        QFETCH(QByteArray, exclude);
-        QFETCH(QString, time);
-        QFETCH(QString, email);
-        QFETCH(QStringList, ticks);
-        QFETCH(QStringList, folders);
-        QFETCH(QStringList, excludes);
-        if (!conf.isNull())
-            m_base->writeBytes(u"conf/Casa.conf"_s, conf);
-        m_base->writeBytes(u"conf/Casa.files"_s, files);
-        m_base->writeBytes(u"conf/Casa.exclude"_s, exclude);
-        // Files of other jobs whose names begin or end alike are not read.
-        m_base->storeJob(u"Casa 2"_s, "ORARI=11:11\rMARTE\rEMAIL=altro\r", "/altro/\r",
-                         "/altro/\r");
-        m_base->storeJob(u"casa"_s, "ORARI=11:11\rMARTE\rEMAIL=altro\r", "/altro/\r", "/altro/\r");
+        const StoredJobRow row = fetchStoredJobRow();
+        // A list that the files give no valid time for stays on its first row.
+        const QString time = (row.hour.isEmpty() ? u"00"_s : row.hour) + u':'
+            + (row.minute.isEmpty() ? u"00"_s : row.minute);
+        QStringList ticks;
+        for (const QString &option : row.options)
+            ticks.append(boxes.at(optionFields.indexOf(option)));
+        if (!row.conf.isNull())
+            m_base->writeBytes(u"conf/Casa.conf"_s, row.conf);
+        m_base->writeBytes(u"conf/Casa.files"_s, row.files);
+        m_base->writeBytes(u"conf/Casa.exclude"_s, row.exclude);
+        storeLookAlikeJobs(*m_base);
 
         open(u"Casa"_s);
 
@@ -442,10 +389,10 @@ private Q_SLOTS:
         QCOMPARE(control<QComboBox>("CmbH")->currentText() + u':'
                      + control<QComboBox>("CmbM")->currentText(),
                  time);
-        QCOMPARE(control<QLineEdit>("TxtEmail")->text(), email);
+        QCOMPARE(control<QLineEdit>("TxtEmail")->text(), row.email);
         QCOMPARE(ticked(), ticks);
-        QCOMPARE(rows(u"ListBox3"_s), folders);
-        QCOMPARE(rows(u"ListExclude"_s), excludes);
+        QCOMPARE(rows(u"ListBox3"_s), row.folders);
+        QCOMPARE(rows(u"ListExclude"_s), row.excludes);
     }
 
     void loadPassesOverWhatCannotBeRead()
