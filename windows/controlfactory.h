@@ -28,7 +28,7 @@ struct ControlFont
 using MakeControl = QObject *(*)(QStringView text, QWidget *parent);
 
 // One row of a window's controls table.
-template<typename Window> struct ControlSpec
+template<typename Window> struct ControlRow
 {
     MakeControl make; // what the control is
     const char *name; // its object name, by which the agent's design knows it
@@ -76,25 +76,25 @@ public:
     // controls in the table's order.
     template<typename Window>
     static QList<QObject *> create(Window &window, QWidget *root,
-                                   std::span<const ControlSpec<Window>> table,
+                                   std::span<const ControlRow<Window>> table,
                                    const std::function<QWidget *(int)> &containerOf)
     {
         int fittedSize = 0;
-        for (const ControlSpec<Window> &spec : table) {
-            if (spec.font.fitText) {
-                const int size = fittingSize(spec.font, spec.text, spec.geometry.width());
+        for (const ControlRow<Window> &row : table) {
+            if (row.font.fitText) {
+                const int size = fittingSize(row.font, row.text, row.geometry.width());
                 fittedSize = fittedSize == 0 ? size : std::min(fittedSize, size);
             }
         }
         QList<QObject *> controls;
-        for (const ControlSpec<Window> &spec : table) {
-            QWidget *parent = spec.container == 0 ? root : containerOf(spec.container);
-            QObject *control = spec.make(spec.text, parent);
-            if (spec.fill)
-                spec.fill(window, control);
-            setUp(control, spec, fittedSize, root);
-            if (spec.action)
-                connectAction(control, window, spec.action);
+        for (const ControlRow<Window> &row : table) {
+            QWidget *parent = row.container == 0 ? root : containerOf(row.container);
+            QObject *control = row.make(row.text, parent);
+            if (row.fill)
+                row.fill(window, control);
+            setUp(control, row, fittedSize, root);
+            if (row.action)
+                connectAction(control, window, row.action);
             controls.append(control);
         }
         return controls;
@@ -103,15 +103,15 @@ public:
 private:
     // Name, font, help tag and place; the geometry is taken in root's coordinates.
     template<typename Window>
-    static void setUp(QObject *control, const ControlSpec<Window> &spec, int fittedSize,
+    static void setUp(QObject *control, const ControlRow<Window> &row, int fittedSize,
                       QWidget *root)
     {
-        control->setObjectName(QString::fromLatin1(spec.name));
-        ControlFont font = spec.font;
+        control->setObjectName(QString::fromLatin1(row.name));
+        ControlFont font = row.font;
         if (font.fitText)
             font.pixelSize = fittedSize;
         if (auto *widget = qobject_cast<QWidget *>(control))
-            setUp(widget, spec.geometry, font, spec.help, root);
+            setUp(widget, row.geometry, font, row.help, root);
     }
     static void setUp(QWidget *widget, const QRect &geometry, const ControlFont &font,
                       QStringView help, QWidget *root);

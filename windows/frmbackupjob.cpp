@@ -132,7 +132,7 @@ void FrmBackupJob::CreateControls()
     using W = FrmBackupJob;
     // In the order they are created. Container 1 to 3: on that page of TabPanel1.
     // clang-format off
-    static constexpr std::array<ControlSpec<W>, 23> controls { {
+    static constexpr std::array<ControlRow<W>, 23> controls { {
         { F::button, "CmdSave", { 0, 6, 88, 20 }, u"Salva", standard, 0, {}, &W::CmdSave_Action },
         { F::button, "CmdDelete", { 0, 65, 88, 20 }, u"Elimina", standard, 0, {}, &W::CmdDelete_Action },
         { F::button, "CmdExec", { 0, 315, 88, 20 }, u"Esegui Ora", standard, 0, {}, &W::CmdExec_Action },

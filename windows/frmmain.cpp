@@ -78,7 +78,7 @@ FrmMain::FrmMain()
     using W = FrmMain;
     // In the order they are created. The job list and the log overhang both side edges.
     // clang-format off
-    static constexpr std::array<ControlSpec<W>, 9> controls { {
+    static constexpr std::array<ControlRow<W>, 9> controls { {
         { timer, "Timer1", {}, {}, {}, 0, F::into<&W::m_timer1>, &W::Timer1_Action },
         { webView, "WwW", {}, {}, {}, 0, F::into<&W::m_wwW> },
         { log, "TxtLog", { -4, 252, 484, 84 }, {}, logFont, 0, F::into<&W::m_txtLog> },

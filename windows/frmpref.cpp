@@ -53,7 +53,7 @@ FrmPref::FrmPref()
     constexpr int box = inGroupBox;
     // In the order they are created.
     // clang-format off
-    static constexpr std::array<ControlSpec<W>, 9> controls { {
+    static constexpr std::array<ControlRow<W>, 9> controls { {
         { F::groupBox, "GroupBox1", { 0, 122, 260, 156 }, u"Parametri Appliance Vesk", {}, 0, F::into<&W::m_groupBox1> },
         { F::label, "StaticText1", { 10, 145, 100, 20 }, u"IP Appliance:", labelFont, box },
         { F::label, "StaticText2", { 10, 179, 100, 20 }, u"Username Agent:", labelFont, box },
