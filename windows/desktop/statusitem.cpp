@@ -1,37 +1,10 @@
 #include "windows/desktop/statusitem.h"
 
+#include "windows/desktop/titleicon.h"
+
 #include <QCursor>
-#include <QFont>
-#include <QFontMetrics>
-#include <QIcon>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 #include <QSystemTrayIcon>
-
-namespace {
-
-// Status areas show square pictures, not text: the title is drawn into the picture, narrowed to
-// its width and at the full height of the area.
-QIcon titleIcon(const QString &title)
-{
-    constexpr int side = 32;
-    QFont font;
-    font.setPixelSize(side * 3 / 4);
-    font.setBold(true);
-    const int textWidth = qMax(1, QFontMetrics(font).horizontalAdvance(title));
-    QPixmap picture(side, side);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(qMin(1.0, double(side) / textWidth), 1.0);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(0, 0, qMax(side, textWidth), side), Qt::AlignCenter, title);
-    return QIcon(picture);
-}
-
-} // namespace
 
 StatusItem::StatusItem(QObject *parent)
     : QObject(parent)
