@@ -4,28 +4,26 @@
 
 namespace {
 constexpr qsizetype keysPerWeekday = ScheduleTable::lastTimeKey + 1;
-constexpr qsizetype cellCount = (ScheduleTable::lastWeekday + 1) * keysPerWeekday;
 } // namespace
-
-ScheduleTable::ScheduleTable()
-    : m_cells(cellCount)
-{
-}
 
 void ScheduleTable::clear()
 {
-    m_cells.fill(QString());
+    m_cells.clear();
 }
 
 void ScheduleTable::set(int weekday, int timeKey, const QString &job)
 {
-    if (holds(weekday, timeKey))
-        m_cells[index(weekday, timeKey)] = job;
+    if (!holds(weekday, timeKey))
+        return;
+    if (job.isEmpty())
+        m_cells.remove(index(weekday, timeKey));
+    else
+        m_cells.insert(index(weekday, timeKey), job);
 }
 
 QString ScheduleTable::at(int weekday, int timeKey) const
 {
-    return holds(weekday, timeKey) ? m_cells.at(index(weekday, timeKey)) : QString();
+    return holds(weekday, timeKey) ? m_cells.value(index(weekday, timeKey)) : QString();
 }
 
 qsizetype ScheduleTable::index(int weekday, int timeKey)

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QList>
+#include <QHash>
 #include <QString>
 
 // The jobs due at each minute of the week: a cell per weekday (1 Sunday to 7 Saturday; 0 is
 // there but never used) and time key (hour * 100 + minute, 0 to 2360), holding the bare name of
-// the job due then, or empty. A cell holds one job at most.
+// the job due then, or empty. A cell holds one job at most. Only the cells that name a job are
+// stored: a handful of jobs fill a few of the week's 18,888 cells, and an idle agent should not
+// hold the rest.
 class ScheduleTable
 {
 public:
@@ -18,8 +20,6 @@ public:
         return weekday >= 0 && weekday <= lastWeekday && timeKey >= 0 && timeKey <= lastTimeKey;
     }
 
-    ScheduleTable();
-
     // Empties every cell.
     void clear();
     // Outside the table nothing is set.
@@ -30,5 +30,5 @@ public:
 private:
     static qsizetype index(int weekday, int timeKey);
 
-    QList<QString> m_cells;
+    QHash<qsizetype, QString> m_cells;
 };
