@@ -176,11 +176,33 @@ void FrmMain::PushButton3_Action()
     hide();
 }
 
+bool FrmMain::event(QEvent *event)
+{
+    // A message over the console while the settings are read: the console stays, so it paints.
+    if (event->type() == QEvent::WindowBlocked)
+        resumePainting();
+    return QWidget::event(event);
+}
+
+void FrmMain::resumePainting()
+{
+    if (updatesEnabled())
+        return;
+    setUpdatesEnabled(true);
+    // What the window system asked for meanwhile was dropped, not kept for later.
+    if (isVisible())
+        repaint();
+}
+
 void FrmMain::Event_Open()
 {
     setWindowTitle(u"VeskAgent Ver "_s + Module1::Versione);
     Module1::BinPath = Module1::CurrentPath();
+    // The settings reader hides the console of a configured agent. Painting it before that, while
+    // the reader waits for mkdir, would only leave a picture of a hidden window in memory.
+    setUpdatesEnabled(false);
     Module1::LeggiINI();
+    resumePainting();
     Lsconfig();
     m_timer1->start();
 }

@@ -43,9 +43,13 @@ public:
     // Completes the start-up: title, base folder, settings, job list, then the timer.
     void Event_Open();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     friend class FixedWindow;
     FrmMain();
+    void resumePainting();
 
     QTimer *m_timer1 = nullptr;
     HiddenWebView *m_wwW = nullptr;
