@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev libgl-dev rsync curl hostname
-          xdg-utils php-cli xvfb xauth trayer x11-utils strace)
+          xdg-utils php-cli xvfb xauth trayer x11-utils strace pkg-config libxcb-damage0-dev)
 
 install_missing() {
     local missing=()
