@@ -1,6 +1,10 @@
 #include "engine/module1.h"
+#include "engine/windowaccess.h"
+#include "platform/platform.h"
 #include "tests/support/basefolder.h"
 #include "tests/support/jobeditorcontrols.h"
+#include "tests/support/recordingconsole.h"
+#include "tests/support/recordingmessagebox.h"
 #include "windows/frmbackupjob.h"
 #include "windows/menubar1.h"
 
@@ -8,10 +12,13 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +28,8 @@ class TestFolderList : public QObject, private JobEditorControls
     Q_OBJECT
 
 private:
+    RecordingConsole m_console;
+    RecordingMessageBox m_messages;
     std::unique_ptr<BaseFolder> m_base;
 
     QString folder(const QString &name) const
@@ -51,17 +60,24 @@ private Q_SLOTS:
     {
         // As the agent: the editor's close button must not end the program.
         QApplication::setQuitOnLastWindowClosed(false);
+        WindowAccess::setConsole([this]() -> ConsoleView & { return m_console; });
+        Platform::setMessageBox(&m_messages);
     }
 
     void init()
     {
         m_base = std::make_unique<BaseFolder>();
+        m_messages.clear();
         discardEditor();
     }
 
     void cleanup() { discardEditor(); }
 
-    void cleanupTestCase() { delete &MenuBar1::instance(); }
+    void cleanupTestCase()
+    {
+        Platform::setMessageBox(nullptr);
+        delete &MenuBar1::instance();
+    }
 
     void drops_data()
     {
@@ -139,35 +155,65 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("page");
-        QTest::newRow("ListBox3") << u"ListBox3"_s << 0;
-        QTest::newRow("ListExclude") << u"ListExclude"_s << 1;
+        QTest::addColumn<QString>("stored"); // the job file that holds the list's rows
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("clicked"); // -1: no row selected, the blank below the rows
+        QTest::addColumn<QStringList>("after");
+
+        const QStringList three { u"/uno/"_s, u"/due/"_s, u"/tre/"_s };
+        for (const auto &[target, page, stored] :
+             { std::tuple(u"ListBox3"_s, 0, u"conf/Casa.files"_s),
+               std::tuple(u"ListExclude"_s, 1, u"conf/Casa.exclude"_s) }) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(target + u": "_s + QString::fromLatin1(name)))
+                    << target << page << stored;
+            };
+            row("the last row") << three << 2 << QStringList { u"/uno/"_s, u"/due/"_s };
+            row("the first row") << three << 0 << QStringList { u"/due/"_s, u"/tre/"_s };
+            row("the middle row") << three << 1 << QStringList { u"/uno/"_s, u"/tre/"_s };
+            row("the only row") << QStringList { u"/uno/"_s } << 0 << QStringList();
+            row("no row selected") << three << -1 << three;
+        }
     }
 
     void doubleClickRemovesTheSelectedRow()
     {
         QFETCH(QString, target);
         QFETCH(int, page);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, before);
+        QFETCH(int, clicked);
+        QFETCH(QStringList, after);
         editor().Show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor()));
         showPage(page);
         QListWidget *view = list(target);
-        view->addItems({ u"/uno/"_s, u"/due/"_s, u"/tre/"_s });
-        const QPoint second = view->visualItemRect(view->item(1)).center();
-        const QPoint below = view->visualItemRect(view->item(2)).bottomLeft() + QPoint(5, 20);
-        QVERIFY(view->viewport()->rect().contains(below));
+        view->addItems(before);
 
-        // A click only selects.
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second);
-        QCOMPARE(rows(target).size(), 3);
-        QVERIFY(view->item(1)->isSelected());
+        QPoint point
+            = view->visualItemRect(view->item(before.size() - 1)).bottomLeft() + QPoint(5, 20);
+        if (clicked >= 0) {
+            // A click only selects.
+            point = view->visualItemRect(view->item(clicked)).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+            QCOMPARE(rows(target), before);
+            QCOMPARE(view->selectedItems(), QList { view->item(clicked) });
+        } else {
+            view->clearSelection();
+        }
+        QVERIFY(view->viewport()->rect().contains(point));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(rows(target), after);
 
-        // A double-click with no row selected changes nothing.
-        view->clearSelection();
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, below);
-        QCOMPARE(rows(target).size(), 3);
-
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second);
-        QCOMPARE(rows(target), (QStringList { u"/uno/"_s, u"/tre/"_s }));
+        // "Salva" stores the rows that are left, in their order.
+        control<QLineEdit>("TxtConfig")->setText(u"Casa"_s);
+        QTest::mouseClick(control<QPushButton>("CmdSave"), Qt::LeftButton);
+        QCOMPARE(m_messages.texts(), QStringList());
+        QVERIFY(m_base->exists(stored));
+        QByteArray lines;
+        for (const QString &folder : after)
+            lines += folder.toLatin1() + '\r';
+        QCOMPARE(m_base->readBytes(stored), lines);
     }
 };
 

@@ -255,10 +255,11 @@ void FrmBackupJob::ListExclude_DoubleClick()
 
 void FrmBackupJob::removeSelectedRows(QListWidget *list)
 {
-    for (int row = list->count() - 1; row >= 0; --row) {
-        if (list->item(row)->isSelected())
-            delete list->takeItem(row);
-    }
+    // Taking a row out selects a neighbour of it: the rows that go are those selected before any
+    // is taken out.
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    for (QListWidgetItem *item : selected)
+        delete list->takeItem(list->row(item));
 }
 
 void FrmBackupJob::CmdHide_Action()
