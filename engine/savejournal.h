@@ -6,16 +6,23 @@
 #include <QStringList>
 #include <optional>
 
-// The steps of a save that changes several files of one folder together: the renames that put
-// its staged files in place, then the removals of the files it replaces under another name. The
-// plan is put on the disk whole, as the file ".vesk~save" of the folder, after the staged files
-// and before the first step, and removed after the last step, so that a save cut short at any
-// moment is carried to its end at the next start. Every step can be taken again with the same
-// outcome: a rename whose source is gone, or a removal whose file is gone, was taken already.
+// The steps of a job save, which changes a job's three files in "conf/" together: the renames
+// that put its staged files in place, then the removals of the files of the name it replaces.
+// The plan is put on the disk whole, as the file ".vesk~save" of the folder, after the staged
+// files and before the first step, and removed after the last step, so that a save cut short at
+// any moment is carried to its end at the next start. Every step can be taken again with the
+// same outcome: a rename whose source is gone and whose target is there, or a removal whose
+// file is gone, was taken already. A rename whose source and target are both gone stops the
+// plan there, before any removal, so the old job stays.
 //
 // The file is UTF-8 text, one step a line, each line ended by a line feed: "VESK-SAVE 1", then
-// "RENAME <from> <to>" or "REMOVE <name>" lines, then "END". Names are relative to the folder
-// and percent-encoded, so that a job name with blanks or line ends stays one field.
+// "RENAME <from> <to>" or "REMOVE <name>" lines, then "END". Names are file names of the folder
+// and percent-encoded, so that a job name with blanks or line ends stays one field. A plan is
+// read only when it has the shape that a save writes: the renames of the staged files of one
+// job's three files to them (and, for a file already in place, a round trip through a staged
+// name of its own that respells it), then the removals of files of one other job. A plan that
+// names any other file, the settings file included, is dropped whole, and nothing it names is
+// touched.
 class SaveJournal
 {
 public:
@@ -35,8 +42,8 @@ public:
     bool carryOut();
 
     // Carries out the plan that an earlier save left in folder, if any; a plan that cannot be
-    // read is dropped. False when a step failed: the plan stays, and stillNeeded receives the
-    // files it needs (the sources of its renames).
+    // read, or that has not the shape of a save's, is dropped. False when a step failed: the plan
+    // stays, and stillNeeded receives the files it needs (the sources of its renames).
     static bool finishPending(const QString &folder, QStringList *stillNeeded = nullptr);
 
 private:
@@ -47,8 +54,8 @@ private:
     };
 
     static std::optional<SaveJournal> read(const QString &folder);
+    bool hasSaveShape() const;
     QByteArray text() const;
-    bool syncFolders() const;
 
     QString m_folder;
     QList<Step> m_steps;

@@ -57,6 +57,13 @@ bool StagedFile::isTemporaryName(const QString &fileName)
     return true;
 }
 
+bool StagedFile::isTemporaryNameOf(const QString &fileName, const QString &target)
+{
+    return isTemporaryName(fileName)
+        && fileName.size() == temporaryPrefix.size() + target.size() + 1 + randomLength
+        && QStringView(fileName).sliced(temporaryPrefix.size(), target.size()) == target;
+}
+
 bool StagedFile::write(const QByteArray &content)
 {
     discard();

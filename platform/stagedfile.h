@@ -42,6 +42,9 @@ public:
     // user's file does not start so, so the start-up clean-up can tell these apart.
     static QString temporaryPathFor(const QString &path);
     static bool isTemporaryName(const QString &fileName);
+    // Whether fileName is a temporary name that temporaryPathFor() gives beside target, a file
+    // name of the same folder.
+    static bool isTemporaryNameOf(const QString &fileName, const QString &target);
 
 private:
     QString m_path;
