@@ -29,7 +29,9 @@ void RsyncFetch::fetchIfMissing()
         u"Premere ok per scaricarlo ora\r"
         u"Nel Frattempo verrà visualizzata la licenza di Rsync"_s);
     Platform::browser().open(installation.rsyncLicenceUrl());
-    CommandRunner::run({ u"curl"_s, { u"-O"_s, installation.rsyncUrl() }, Module1::BinPath, {} });
+    // -q, first or curl ignores it: the user's curl settings must not steer the download.
+    CommandRunner::run(
+        { u"curl"_s, { u"-q"_s, u"-O"_s, installation.rsyncUrl() }, Module1::BinPath, {} });
 
     if (hasDigest(programPath(), installation.rsyncSha256()))
         CommandRunner::run({ u"chmod"_s, { u"755"_s, u"./rsync"_s }, Module1::BinPath, {} });

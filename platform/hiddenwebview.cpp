@@ -32,8 +32,9 @@ void HiddenWebView::load(const QString &url)
     });
     // The appliance is on the local network: a proxy set for the internet must not see the
     // request. -g keeps brackets and braces of the address from being read as curl patterns.
+    // -q, first or curl ignores it: the user's curl settings must not steer the agent's requests.
     request->start(QStringLiteral("curl"),
-                   { QStringLiteral("--silent"), QStringLiteral("--globoff"),
+                   { QStringLiteral("-q"), QStringLiteral("--silent"), QStringLiteral("--globoff"),
                      QStringLiteral("--noproxy"), QStringLiteral("*"), QStringLiteral("--max-time"),
                      QString::number(requestTimeoutSeconds), QStringLiteral("--output"),
                      QProcess::nullDevice(), url });

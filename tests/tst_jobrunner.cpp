@@ -7,6 +7,7 @@
 #include "tests/support/loopbackaddress.h"
 #include "tests/support/runstandins.h"
 #include "tests/support/testappliance.h"
+#include "tests/support/usercurlsettings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -31,6 +32,7 @@ namespace {
 // The appliance of this test, and the address of its plain web servers.
 const QString applianceAddress = LoopbackAddress::pickFree();
 const QString noticeAddress = LoopbackAddress::pickFree();
+const QString elsewhereAddress = LoopbackAddress::pickFree();
 
 // Stands in for rsync: each invocation records, in a folder of its own numbered from 1, its
 // arguments (NUL-separated), its working folder, RSYNC_PASSWORD when it is set and the moment it
@@ -111,8 +113,9 @@ QByteArray randomBytes(quint32 seed, int size, const QByteArray &alphabet = QByt
 }
 
 // A web server of the plainest kind on port 80 of an address: each request is answered with
-// "HTTP/1.0 200 OK", no Content-Length, "ok", and the connection is closed. The mkpc.php answer
-// can be held back for a while, or for good.
+// "HTTP/1.0 200 OK", no Content-Length, "ok", and the connection is closed; or, when told so,
+// with "302 Found" to the same path on another host. The mkpc.php answer can be held back for a
+// while, or for good.
 class NoticeServer
 {
 public:
@@ -135,6 +138,7 @@ public:
     }
 
     bool listen(const QString &address) { return m_server.listen(QHostAddress(address), 80); }
+    void redirectTo(const QString &host) { m_redirectHost = host.toLatin1(); }
     QString errorString() const { return m_server.errorString(); }
     QList<Request> requests() const { return m_requests; }
     QByteArrayList targets() const
@@ -161,15 +165,18 @@ private:
             const int delay = target.startsWith("/mkpc.php") ? m_mkpcDelayMs : 0;
             if (delay == neverAnswer)
                 return;
-            QTimer::singleShot(delay, Qt::PreciseTimer, socket, [this, socket, index] {
+            QTimer::singleShot(delay, Qt::PreciseTimer, socket, [this, socket, index, target] {
                 m_requests[index].answeredMs = QDateTime::currentMSecsSinceEpoch();
-                socket->write("HTTP/1.0 200 OK\r\n\r\nok");
+                socket->write(m_redirectHost.isEmpty() ? QByteArray("HTTP/1.0 200 OK\r\n\r\nok")
+                                                       : "HTTP/1.0 302 Found\r\nLocation: http://"
+                                      + m_redirectHost + target + "\r\n\r\n");
                 socket->disconnectFromHost();
             });
         });
     }
 
     int m_mkpcDelayMs;
+    QByteArray m_redirectHost;
     QTcpServer m_server;
     QList<Request> m_requests;
 };
@@ -598,6 +605,29 @@ private Q_SLOTS:
         // The appliance gets a moment to take in the uploaded log before it hears of it.
         const qint64 afterUpload = server.requests().at(1).arrivedMs - calls.at(1).endedMs;
         QVERIFY2(afterUpload >= 1000, qPrintable(QString::number(afterUpload)));
+    }
+
+    // With "location" in the user's .curlrc, curl would follow the appliance's "go elsewhere"
+    // and carry the computer's name, the job and the e-mail address to that other host.
+    void noticesIgnoreTheUsersCurlSettings()
+    {
+        NoticeServer appliance(0);
+        QVERIFY2(appliance.listen(noticeAddress), qPrintable(appliance.errorString()));
+        appliance.redirectTo(elsewhereAddress);
+        NoticeServer elsewhere(0);
+        QVERIFY2(elsewhere.listen(elsewhereAddress), qPrintable(elsewhere.errorString()));
+        const UserCurlSettings curlrc("location\n");
+        QVERIFY(curlrc.isValid());
+        Module1::IndirizzoIP = noticeAddress;
+        m_base->storeJob(u"Casa"_s, "EMAIL=a@b.it\r", lines({ src(u"a"_s) }));
+
+        runJob(u"Casa"_s);
+
+        QCOMPARE(appliance.targets(),
+                 (QByteArrayList { "/mkpc.php?" + pc().toLatin1(),
+                                   "/slog.php?" + pc().toLatin1() + "&JOB=Casa&EMAIL=a%40b.it" }));
+        // A request curl followed would have been recorded before curl ended.
+        QCOMPARE(elsewhere.targets(), QByteArrayList());
     }
 
     void backupWaitsForTheFolderNotice_data()

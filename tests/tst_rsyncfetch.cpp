@@ -6,6 +6,7 @@
 #include "tests/support/loopbackaddress.h"
 #include "tests/support/recordingbrowser.h"
 #include "tests/support/recordingmessagebox.h"
+#include "tests/support/usercurlsettings.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -121,7 +122,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         Module1::IndirizzoIP = serverAddress;
-        // curl must reach the loopback server directly, with nothing but "-O" and the address.
+        // curl must reach the loopback server directly, with nothing but "-q -O" and the address.
         for (const char *proxy :
              { "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY" })
             qunsetenv(proxy);
@@ -220,6 +221,37 @@ private Q_SLOTS:
         QCOMPARE(m_messages.texts().size(), 3);
         QCOMPARE(m_browser.opened().size(), 3);
         QCOMPARE(mode(binPath + u"rsync"_s), 0755);
+    }
+
+    // Settings in the user's .curlrc that would each break the download, were curl to read them.
+    void fetchIgnoresTheUsersCurlSettings_data()
+    {
+        QTest::addColumn<QByteArray>("curlrc"); // "{elsewhere}" stands for a path beside BinPath
+
+        QTest::newRow("output to another file") << QByteArray("output = \"{elsewhere}\"\n");
+        QTest::newRow("a proxy where nothing listens")
+            << (u"proxy = http://"_s + serverAddress + u':' + QString::number(freePort()) + u'\n')
+                   .toLatin1();
+    }
+
+    void fetchIgnoresTheUsersCurlSettings()
+    {
+        QFETCH(QByteArray, curlrc);
+        BaseFolder base;
+        const QString binPath = useBaseFolderWithBlank(base);
+        const QString elsewhere = base.filePath(u"elsewhere"_s);
+        const UserCurlSettings settings(
+            curlrc.replace("{elsewhere}", QFile::encodeName(elsewhere)));
+        QVERIFY(settings.isValid());
+        expectFetch(m_server->url(u"/rsync"_s), sha256(m_program));
+
+        RsyncFetch::fetchIfMissing();
+
+        QCOMPARE(QDir(binPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList { u"rsync"_s });
+        QCOMPARE(base.readBytes(u"Vesk Agent/rsync"_s), m_program);
+        QCOMPARE(mode(binPath + u"rsync"_s), 0755);
+        QVERIFY(!QFile::exists(elsewhere));
     }
 
     void presentProgramIsLeftAlone_data()
