@@ -1,6 +1,7 @@
 #include "engine/module1.h"
 
-#include <QCoreApplication>
+#include "platform/pathlookup.h"
+
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -32,7 +33,7 @@ QString folderOfExecutable(const QString &executablePath, const QString &executa
 QString CurrentPath()
 {
     // POSIX from the start: the executable's own absolute path needs no conversion.
-    const QString executable = QCoreApplication::applicationFilePath();
+    const QString executable = PathLookup::executableFile();
     return folderOfExecutable(executable, QFileInfo(executable).fileName());
 }
 

@@ -57,3 +57,8 @@ bool PathLookup::syncFolder(const QString &folder)
     errno = error;
     return synced;
 }
+
+QString PathLookup::executableFile()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}

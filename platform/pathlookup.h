@@ -25,4 +25,7 @@ public:
     // Puts the folder's entries (names added, renamed, removed) on the disk; errno tells why it
     // failed.
     static bool syncFolder(const QString &folder);
+    // The running program's own file, as the kernel names it: known before the application
+    // object exists, so that the agent can find its base folder before it reaches the desktop.
+    static QString executableFile();
 };

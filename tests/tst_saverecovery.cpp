@@ -2,20 +2,16 @@
 #include "engine/module1.h"
 #include "engine/saverecovery.h"
 #include "platform/stagedfile.h"
+#include "tests/support/foldersnapshot.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every file under a folder, by its path relative to it, with its bytes.
-using Tree = QMap<QString, QByteArray>;
 
 const QByteArray newConf = "ORARI=07:05\rEMAIL=nuovo@b.it\r";
 const QByteArray oldConf = "ORARI=21:00\rEMAIL=vecchio@b.it\r";
@@ -57,17 +53,7 @@ private:
         QCOMPARE(file.write(bytes), bytes.size());
     }
 
-    Tree tree() const
-    {
-        Tree files;
-        QDirIterator it(m_root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly))
-                files.insert(it.filePath().mid(m_root.path().size() + 1), file.readAll());
-        }
-        return files;
-    }
+    FolderSnapshot tree() const { return snapshotOf(m_root.path()); }
 
     // The agent's own files of a save: its plan and its staged files.
     static bool isSaveFile(const QString &relative)
@@ -77,13 +63,13 @@ private:
             && (name == u".vesk~save"_s || StagedFile::isTemporaryName(name));
     }
 
-    static Tree withoutSaveFiles(Tree files)
+    static FolderSnapshot withoutSaveFiles(FolderSnapshot files)
     {
         files.removeIf([](const auto &entry) { return isSaveFile(entry.key()); });
         return files;
     }
 
-    static void addJob(Tree &files, const QString &name, const QByteArray &conf)
+    static void addJob(FolderSnapshot &files, const QString &name, const QByteArray &conf)
     {
         const QString prefix = u"one/base/conf/"_s + name;
         files.insert(prefix + u".conf"_s, conf);
@@ -91,7 +77,7 @@ private:
         files.insert(prefix + u".exclude"_s, "");
     }
 
-    static void removeJob(Tree &files, const QString &name)
+    static void removeJob(FolderSnapshot &files, const QString &name)
     {
         for (const char *suffix : { ".conf", ".files", ".exclude" })
             files.remove(u"one/base/conf/"_s + name + QLatin1StringView(suffix));
@@ -182,7 +168,7 @@ private Q_SLOTS:
             write(u"one/base/conf/.vesk~Nuovo.exclude.abcd1234"_s, "");
         }
         write(u"one/base/conf/.vesk~save"_s, planText);
-        Tree expected = withoutSaveFiles(tree());
+        FolderSnapshot expected = withoutSaveFiles(tree());
         if (carriedOut) {
             removeJob(expected, u"Vecchio"_s);
             addJob(expected, u"Nuovo"_s, newConf);
@@ -213,7 +199,7 @@ private Q_SLOTS:
             write(u"one/base/conf/.vesk~Nuovo.exclude.abcd1234"_s, "");
         }
         write(u"one/base/conf/.vesk~save"_s, planText);
-        Tree expected = withoutSaveFiles(tree());
+        FolderSnapshot expected = withoutSaveFiles(tree());
         if (carriedOut) {
             removeJob(expected, u"Vecchio"_s);
             addJob(expected, u"Nuovo"_s, newConf);
@@ -227,7 +213,7 @@ private Q_SLOTS:
 
         QCOMPARE(Module1::SaveJobFiles(QString(), job), JobFiles::SaveResult::Saved);
 
-        Tree after = withoutSaveFiles(tree());
+        FolderSnapshot after = withoutSaveFiles(tree());
         QCOMPARE(after.take(u"one/base/conf/Terzo.conf"_s), terzoConf);
         QCOMPARE(after.take(u"one/base/conf/Terzo.files"_s), QByteArray("/Terzo/\r"));
         QCOMPARE(after.take(u"one/base/conf/Terzo.exclude"_s), QByteArray());

@@ -1,4 +1,5 @@
 #include "tests/support/basefolder.h"
+#include "tests/support/foldersnapshot.h"
 
 #include <QDir>
 #include <QProcess>
@@ -95,6 +96,56 @@ private Q_SLOTS:
         QVERIFY(!windowShown(u"senza titolo"_s));
         QCOMPARE(agent.state(), QProcess::Running);
         stop(agent);
+    }
+
+    // A second agent on a base folder in use ends at once and touches nothing, not even a save
+    // that the first one is making; once the first is killed, the next start goes ahead.
+    void oneAgentPerBaseFolder()
+    {
+        BaseFolder base;
+        base.writeBytes(u"conf/cf.pem"_s, "PASSWvesk\rINDIR127.0.0.63\rUSERNvesk\r");
+        base.storeJob(u"Casa"_s, "ORARI=21:00\rEMAIL=\r", "/casa/\r");
+        base.installProgram(u"VeskAgent"_s, QStringLiteral(VESK_AGENT_PATH), false);
+        const QString program = base.filePath(u"VeskAgent"_s);
+
+        QProcess first;
+        first.setProcessChannelMode(QProcess::ForwardedChannels);
+        first.start(program, {});
+        QVERIFY(first.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(namedWindows(), QStringList { u"status item"_s }, 10000);
+        QVERIFY(base.exists(u"vesk.lock"_s));
+        // The first agent is in the middle of a save.
+        const QString staged = u"conf/.vesk~Casa.conf.k3y9q0z1"_s;
+        base.writeBytes(staged, "ORARI=22:00\rEMAIL=\r");
+        const FolderSnapshot before = snapshotOf(base.path());
+
+        QProcess second;
+        second.start(program, {});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(second.readAllStandardOutput(), QByteArray());
+        const QByteArray said = second.readAllStandardError();
+        QCOMPARE(said.count('\n'), 1);
+        QVERIFY2(said.contains(QFile::encodeName(base.path())), said.constData());
+        QCOMPARE(snapshotOf(base.path()), before);
+        QCOMPARE(namedWindows(), QStringList { u"status item"_s });
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // Killed, the first agent leaves its lock behind; it keeps no one out.
+        first.kill();
+        QVERIFY(first.waitForFinished(5000));
+        QVERIFY(base.exists(u"vesk.lock"_s));
+        QProcess next;
+        next.setProcessChannelMode(QProcess::ForwardedChannels);
+        next.start(program, {});
+        QVERIFY(next.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(namedWindows(), QStringList { u"status item"_s }, 10000);
+        // Its start-up clean-up ran: the killed agent's save was cut short.
+        QVERIFY(!base.exists(staged));
+        QCOMPARE(base.readBytes(u"conf/Casa.conf"_s), QByteArray("ORARI=21:00\rEMAIL=\r"));
+        QCOMPARE(next.state(), QProcess::Running);
+        stop(next);
     }
 };
 
