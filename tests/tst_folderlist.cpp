@@ -151,6 +151,36 @@ private Q_SLOTS:
         QCOMPARE(rows(u"ListBox3"_s).size(), 2);
     }
 
+    // The row that a double-click would remove stands out, and its text can be read.
+    void selectedRowIsShown()
+    {
+        editor().Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor()));
+        QListWidget *view = list(u"ListBox3"_s);
+        view->addItems({ u"/uno/"_s, u"/due/"_s });
+        const QRect row = view->visualItemRect(view->item(1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+        QVERIFY(view->item(1)->isSelected());
+
+        const QImage shown = view->viewport()->grab(row).toImage();
+        const QPalette::ColorGroup group
+            = view->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+        const QColor background = view->palette().color(group, QPalette::Highlight);
+        // The style may shade the selection: a pixel counts when each channel is near. The text
+        // is drawn in the colour the style pairs with this background.
+        qsizetype backgroundPixels = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                backgroundPixels += qAbs(qRed(pixel) - background.red()) < 32
+                    && qAbs(qGreen(pixel) - background.green()) < 32
+                    && qAbs(qBlue(pixel) - background.blue()) < 32;
+            }
+        }
+        QVERIFY2(backgroundPixels > shown.width() * shown.height() / 2,
+                 "the selected row has not the selection's background");
+    }
+
     void doubleClickRemovesTheSelectedRow_data()
     {
         QTest::addColumn<QString>("target");

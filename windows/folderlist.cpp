@@ -18,8 +18,11 @@ FolderList::FolderList(QWidget *parent)
     // Rows can be dragged out, but not reordered; drops stay off until acceptFolderDrops().
     setDragDropMode(QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::CopyAction);
-    // A line between rows, none beside them.
-    setStyleSheet(u"QListWidget::item { border-bottom: 1px solid #d4d4d4; }"_s);
+    // A line between rows, none beside them. Styling the rows drops the style's own selection
+    // background but not its selected text colour, so the selected row gets both back.
+    setStyleSheet(u"QListWidget::item { border-bottom: 1px solid #d4d4d4; }"
+                  u"QListWidget::item:selected { background: palette(highlight);"
+                  u" color: palette(highlighted-text); }"_s);
 }
 
 void FolderList::acceptFolderDrops()
